@@ -1,0 +1,167 @@
+#include "components/Application.h"
+
+#include "components/Keys.h"
+#include "components/SysUtils.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdio>
+#include <cstdlib>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// Sends each key press to the key-down handler of the control holding the
+// focus, or of the window when no control holds it: never both.
+class KeyRouter : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool press = event->type() == QEvent::KeyPress;
+        if (!press && event->type() != QEvent::KeyRelease) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (!widget) return false;
+        // A key event travels up from its first receiver; act there only.
+        QWidget* focus = QApplication::focusWidget();
+        if (focus ? widget != focus : !widget->isWindow()) return false;
+        TControl* control = TControl::FromWidget(widget);
+        if (!control) return false;
+        const TKeyEvent& handler = press ? control->OnKeyDown : control->OnKeyUp;
+        if (!handler) return false;
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        std::uint16_t key = VirtualKeyOf(*keyEvent);
+        const TShiftState shift = ShiftStateOf(keyEvent->modifiers());
+        QWidget* window = widget->window();
+        HandleEvent([&] { handler(control, key, shift); });
+        // A key whose handler closed its window goes no further.
+        return !window->isVisible();
+    }
+};
+
+int errorBoxDepth = 0;
+
+QString& ProgramFolderForTests()
+{
+    static QString folder;
+    return folder;
+}
+
+[[noreturn]] void EndProgramNow()
+{
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+Testing::ModalResponder& Responder()
+{
+    static Testing::ModalResponder responder;
+    return responder;
+}
+
+void ShowErrorBox(const QString& message)
+{
+    if (errorBoxDepth > 0) EndProgramNow();  // an error inside the error box ends the program
+    ++errorBoxDepth;
+    const QString text = ErrorBoxText(message);
+    TModalResult result;
+    if (const auto& responder = Responder()) {
+        result = responder({Testing::ModalKind::Error, Application ? Application->Title() : QString(), text, {}, 0})
+                     .result;
+    } else {
+        QMessageBox box(QMessageBox::Critical, Application ? Application->Title() : QString(), text,
+                        QMessageBox::Ok | QMessageBox::Cancel);
+        box.exec();
+        result = box.clickedButton() == box.button(QMessageBox::Ok) ? TModalResult::OK : TModalResult::Cancel;
+    }
+    --errorBoxDepth;
+    if (result != TModalResult::OK) EndProgramNow();
+}
+
+}  // namespace
+
+QString ErrorBoxText(const QString& message)
+{
+    QString text = message;
+    if (!text.endsWith(u'.')) text += u'.';
+    return text + QStringLiteral("\n\nPress Ok to ignore.\nPress Cancel to stop the program.");
+}
+
+void HandleEvent(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const Exception& e) {
+        ShowErrorBox(e.Message());
+    } catch (const std::exception& e) {
+        ShowErrorBox(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowErrorBox(QStringLiteral("Unknown error"));
+    }
+}
+
+void ShowMessage(const QString& text)
+{
+    const QString title = Application ? Application->Title() : QString();
+    if (const auto& responder = Responder()) {
+        responder({Testing::ModalKind::Message, title, text, {}, 0});
+        return;
+    }
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok);
+    box.exec();
+}
+
+TApplication::TApplication() : TComponent(nullptr, QStringLiteral("Application")) { Application = this; }
+
+TApplication::~TApplication()
+{
+    if (Application == this) Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    static KeyRouter router;
+    qApp->installEventFilter(&router);
+    Location();
+}
+
+void TApplication::Adopt(TForm* form)
+{
+    if (!mainForm_) mainForm_ = form;
+}
+
+void TApplication::Run()
+{
+    if (terminated_ || !mainForm_) return;
+    mainForm_->Show();
+    if (!terminated_) QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    terminated_ = true;
+    QCoreApplication::exit(0);
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+const QString& TApplication::Location() const
+{
+    if (!ProgramFolderForTests().isEmpty()) return ProgramFolderForTests();
+    if (location_.isEmpty()) location_ = QCoreApplication::applicationDirPath() + u'/';
+    return location_;
+}
+
+QString TApplication::Title() const { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
+
+namespace Testing {
+
+void SetModalResponder(ModalResponder responder) { Responder() = std::move(responder); }
+const ModalResponder& CurrentModalResponder() { return Responder(); }
+void SetProgramFolder(const QString& folder) { ProgramFolderForTests() = folder; }
+
+}  // namespace Testing

@@ -1,0 +1,94 @@
+#pragma once
+// The application object: creates the windows, runs the event loop, and is
+// the one place where an error escaping an event handler is caught.
+
+#include "components/Controls.h"
+#include "components/Forms.h"
+
+#include <QString>
+
+#include <functional>
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Sets up key routing and takes the program folder.
+    void Initialize();
+
+    // Makes a window of class T; the first one made is the main window. The
+    // window's creation handler runs before CreateForm returns.
+    template <class T>
+    void CreateForm(T*& reference)
+    {
+        T* form = new T(this);
+        reference = form;
+        Adopt(form);
+        form->DoCreate();
+    }
+
+    // Shows the main window and runs the event loop until Terminate.
+    void Run();
+    // The handler that calls it runs to its end, then the loop stops.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+    // Handles every pending event without waiting, then returns.
+    void ProcessMessages();
+
+    TForm* MainForm() const { return mainForm_; }
+    // The folder of the running program with a trailing "/", taken once.
+    const QString& Location() const;
+    // The program's file name without folder and extension.
+    QString Title() const;
+
+private:
+    void Adopt(TForm* form);
+    TForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+    mutable QString location_;
+};
+
+extern TApplication* Application;
+
+// Runs an event handler; an error escaping it goes to the application's
+// error box (OK carries on, Cancel ends the program with exit code 0).
+void HandleEvent(const std::function<void()>& handler);
+
+// A modal box with an information sign and OK, titled with the program's name.
+void ShowMessage(const QString& text);
+
+// The text the application's error box shows for an error message.
+QString ErrorBoxText(const QString& message);
+
+// What a modal box or dialog was closed with.
+enum class TModalResult { OK, Cancel, Closed };
+
+namespace Testing {
+
+// Lets a test answer modal boxes and dialogs instead of a person. With no
+// responder installed, the real Qt boxes run.
+enum class ModalKind { Message, Error, OpenFile, SaveFile, Color };
+
+struct ModalRequest {
+    ModalKind kind;
+    QString title;
+    QString text;      // the box's text
+    QString fileName;  // the name a file dialog opens with
+    TColor color = 0;  // the colour a colour dialog starts from
+};
+
+struct ModalAnswer {
+    TModalResult result = TModalResult::OK;
+    QString fileName;
+    TColor color = 0;
+};
+
+using ModalResponder = std::function<ModalAnswer(const ModalRequest&)>;
+void SetModalResponder(ModalResponder responder);
+const ModalResponder& CurrentModalResponder();
+
+// Makes Location() answer this folder (with its trailing "/").
+void SetProgramFolder(const QString& folder);
+
+}  // namespace Testing

@@ -1,0 +1,66 @@
+#include "components/Classes.h"
+
+#include "components/SysUtils.h"
+
+#include <QFile>
+
+void TStringList::CheckIndex(int index) const
+{
+    if (index < 0 || index >= Count())
+        throw EListError(QStringLiteral("List index (%1) out of bounds").arg(index));
+}
+
+const QString& TStringList::Strings(int index) const
+{
+    CheckIndex(index);
+    return lines_[index];
+}
+
+void TStringList::SetStrings(int index, const QString& line)
+{
+    CheckIndex(index);
+    lines_[index] = line;
+}
+
+void TStringList::SetText(const QByteArray& bytes)
+{
+    lines_.clear();
+    const QString text = QString::fromUtf8(bytes);
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n) {
+        qsizetype end = start;
+        while (end < n && text[end] != u'\r' && text[end] != u'\n') ++end;
+        lines_.append(text.mid(start, end - start));
+        if (end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n') ++end;
+        start = end + 1;
+    }
+}
+
+QByteArray TStringList::Text() const
+{
+    QByteArray bytes;
+    for (const QString& line : lines_) {
+        bytes += line.toUtf8();
+        bytes += '\n';
+    }
+    return bytes;
+}
+
+void TStringList::LoadFromFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileError(QStringLiteral("Unable to open file \"%1\"").arg(fileName));
+    SetText(file.readAll());
+}
+
+void TStringList::SaveToFile(const QString& fileName) const
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw EFileError(QStringLiteral("Unable to create file \"%1\"").arg(fileName));
+    const QByteArray bytes = Text();
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        throw EFileError(QStringLiteral("Unable to write file \"%1\"").arg(fileName));
+}

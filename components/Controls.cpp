@@ -1,0 +1,338 @@
+#include "components/Controls.h"
+
+#include "components/Application.h"
+#include "components/Forms.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kControlProperty = "tkControl";
+
+}  // namespace
+
+TComponent::TComponent(TComponent* owner, QString name) : owner_(owner), name_(std::move(name))
+{
+    if (owner_) owner_->owned_.emplace_back(this);
+}
+
+TComponent::~TComponent()
+{
+    // Later components may refer to earlier ones: free in reverse order.
+    while (!owned_.empty()) {
+        std::unique_ptr<TComponent> last = std::move(owned_.back());
+        owned_.pop_back();
+        last.reset();
+    }
+}
+
+TControl::TControl(TWinControl* parent, QString name, QWidget* widget, TComponent* owner)
+    : TComponent(owner ? owner : parent, std::move(name)), parent_(parent), widget_(widget)
+{
+    widget_->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
+    widget_->setObjectName(Name());
+    if (parent_) {
+        widget_->setParent(parent_->ClientWidget());
+        parent_->AddChild(this);
+        widget_->show();
+    }
+}
+
+TControl::~TControl()
+{
+    if (widget_) {
+        widget_->setProperty(kControlProperty, QVariant());
+        delete widget_.data();
+    }
+}
+
+TControl* TControl::FromWidget(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant v = w->property(kControlProperty);
+        if (v.isValid()) return static_cast<TControl*>(v.value<void*>());
+    }
+    return nullptr;
+}
+
+TForm* TControl::Form() const
+{
+    const TControl* c = this;
+    while (c->parent_) c = c->parent_;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+void TControl::SetLeft(int left) { SetBounds(left, top_, width_, height_); }
+void TControl::SetTop(int top) { SetBounds(left_, top, width_, height_); }
+void TControl::SetWidth(int width) { SetBounds(left_, top_, width, height_); }
+void TControl::SetHeight(int height) { SetBounds(left_, top_, width_, height); }
+
+void TControl::SetBounds(int left, int top, int width, int height)
+{
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    if (left == left_ && top == top_ && width == width_ && height == height_) return;
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    BoundsChanged();
+}
+
+void TControl::BoundsChanged()
+{
+    if (widget_) widget_->setGeometry(left_, top_, width_, height_);
+}
+
+void TControl::SetCaption(const QString& caption)
+{
+    caption_ = caption;
+    CaptionChanged();
+}
+
+void TControl::SetColor(TColor color)
+{
+    color_ = color;
+    ColorChanged();
+}
+
+void TControl::SetEnabled(bool enabled)
+{
+    enabled_ = enabled;
+    if (widget_) widget_->setEnabled(enabled);
+}
+
+void TControl::SetVisible(bool visible)
+{
+    visible_ = visible;
+    if (widget_) widget_->setVisible(visible);
+}
+
+void TControl::SetFontHeight(int pixels)
+{
+    QFont font = widget_->font();
+    font.setPixelSize(pixels);
+    widget_->setFont(font);
+    CaptionChanged();
+}
+
+void TControl::SetFontBold(bool bold)
+{
+    QFont font = widget_->font();
+    font.setBold(bold);
+    widget_->setFont(font);
+    CaptionChanged();
+}
+
+void TControl::SetFontName(const QString& family)
+{
+    QFont font = widget_->font();
+    font.setFamily(family);
+    widget_->setFont(font);
+    CaptionChanged();
+}
+
+TWinControl::TWinControl(TWinControl* parent, QString name, QWidget* widget, TComponent* owner)
+    : TControl(parent, std::move(name), widget, owner)
+{
+}
+
+void TWinControl::ApplyTabOrder()
+{
+    std::vector<TControl*> focusable;
+    for (TControl* c : children_)
+        if (c->Widget()->focusPolicy() != Qt::NoFocus) focusable.push_back(c);
+    std::stable_sort(focusable.begin(), focusable.end(),
+                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (size_t i = 1; i < focusable.size(); ++i)
+        QWidget::setTabOrder(focusable[i - 1]->Widget(), focusable[i]->Widget());
+}
+
+// ---- TLabel ----
+
+TLabel::TLabel(TWinControl* parent, QString name) : TControl(parent, std::move(name), new QLabel)
+{
+    label_ = static_cast<QLabel*>(Widget());
+    label_->setTextFormat(Qt::PlainText);
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    SetColor(clNone);
+}
+
+void TLabel::SetAutoSize(bool autoSize)
+{
+    autoSize_ = autoSize;
+    if (autoSize_) FitToText();
+}
+
+void TLabel::SetAlignment(TAlignment alignment)
+{
+    Qt::Alignment h = alignment == TAlignment::Center         ? Qt::AlignHCenter
+                      : alignment == TAlignment::RightJustify ? Qt::AlignRight
+                                                              : Qt::AlignLeft;
+    label_->setAlignment(h | Qt::AlignTop);
+}
+
+void TLabel::SetWordWrap(bool wrap) { label_->setWordWrap(wrap); }
+
+void TLabel::CaptionChanged()
+{
+    // A carriage return starts a new line, as it does on every platform the
+    // game's texts were written for.
+    QString shown = Caption();
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    label_->setText(shown);
+    if (autoSize_) FitToText();
+}
+
+void TLabel::FitToText()
+{
+    const QSize size = label_->sizeHint();
+    SetBounds(Left(), Top(), size.width(), size.height());
+}
+
+void TLabel::ColorChanged()
+{
+    if (Color() == clNone) {
+        label_->setAutoFillBackground(false);
+    } else {
+        QPalette palette = label_->palette();
+        palette.setColor(QPalette::Window, ToQColor(Color()));
+        label_->setPalette(palette);
+        label_->setAutoFillBackground(true);
+    }
+}
+
+// ---- TPanel ----
+
+TPanel::TPanel(TWinControl* parent, QString name) : TWinControl(parent, std::move(name), new QFrame)
+{
+    auto* frame = static_cast<QFrame*>(Widget());
+    frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    frame->setLineWidth(1);
+    frame->setAutoFillBackground(true);
+}
+
+void TPanel::ColorChanged()
+{
+    QPalette palette = Widget()->palette();
+    if (Color() != clDefault) palette.setColor(QPalette::Window, ToQColor(Color()));
+    Widget()->setPalette(palette);
+}
+
+// ---- TShape ----
+
+namespace {
+
+class ShapeWidget : public QWidget {
+public:
+    std::function<void(QPainter&)> paint;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        paint(painter);
+    }
+};
+
+}  // namespace
+
+void TBrush::SetColor(TColor color)
+{
+    color_ = color;
+    if (changed_) changed_();
+}
+
+TShape::TShape(TWinControl* parent, QString name)
+    : TControl(parent, std::move(name), new ShapeWidget), brush_([this] { Widget()->update(); })
+{
+    auto* widget = static_cast<ShapeWidget*>(Widget());
+    widget->paint = [this](QPainter& painter) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.setBrush(ToQColor(brush_.Color()));
+        QRectF box(0.5, 0.5, Width() - 1.0, Height() - 1.0);
+        switch (shape_) {
+        case TShapeType::Rectangle:
+            painter.drawRect(box);
+            break;
+        case TShapeType::Ellipse:
+            painter.drawEllipse(box);
+            break;
+        case TShapeType::Circle: {
+            // A circle as wide as the shorter side, in the middle of the box.
+            const double d = std::min(Width(), Height()) - 1.0;
+            painter.drawEllipse(QRectF((Width() - d) / 2.0, (Height() - d) / 2.0, d, d));
+            break;
+        }
+        }
+    };
+}
+
+void TShape::SetShape(TShapeType shape)
+{
+    shape_ = shape;
+    Widget()->update();
+}
+
+// ---- TButton ----
+
+TButton::TButton(TWinControl* parent, QString name) : TControl(parent, std::move(name), new QPushButton)
+{
+    button_ = static_cast<QPushButton*>(Widget());
+    button_->setAutoDefault(false);
+    QObject::connect(button_, &QPushButton::clicked, button_, [this] { Click(); });
+}
+
+void TButton::Click()
+{
+    if (!Enabled() || !OnClick) return;
+    HandleEvent([this] { OnClick(this); });
+}
+
+void TButton::SetDefault(bool isDefault) { button_->setDefault(isDefault); }
+
+void TButton::CaptionChanged() { button_->setText(Caption()); }
+
+TBitBtn::TBitBtn(TWinControl* parent, QString name) : TButton(parent, std::move(name)) {}
+
+void TBitBtn::SetKind(TBitBtnKind kind)
+{
+    switch (kind) {
+    case TBitBtnKind::OK:
+        button_->setIcon(button_->style()->standardIcon(QStyle::SP_DialogOkButton));
+        break;
+    case TBitBtnKind::Cancel:
+        button_->setIcon(button_->style()->standardIcon(QStyle::SP_DialogCancelButton));
+        break;
+    case TBitBtnKind::Custom:
+        break;
+    }
+}
+
+void TBitBtn::SetGlyph(const QString& resourcePath)
+{
+    const QPixmap glyph(resourcePath);
+    button_->setIcon(QIcon(glyph));
+    button_->setIconSize(glyph.size());
+}
+
+// ---- TImage ----
+
+TImage::TImage(TWinControl* parent, QString name) : TControl(parent, std::move(name), new QLabel)
+{
+    label_ = static_cast<QLabel*>(Widget());
+    label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TImage::SetPicture(const QString& resourcePath) { SetPicture(QPixmap(resourcePath)); }
+
+void TImage::SetPicture(const QPixmap& picture) { label_->setPixmap(picture); }
+
+bool TImage::HasPicture() const { return !label_->pixmap().isNull(); }

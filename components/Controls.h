@@ -1,0 +1,214 @@
+#pragma once
+// Components, controls and their events. Each control owns the state the
+// game reads back (bounds, caption, colour, enabled flag) and mirrors it
+// into its Qt widget; reads never come from what Qt may have rounded.
+
+#include "components/Graphics.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QPushButton;
+class TForm;
+class TWinControl;
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+using TNotifyEvent = std::function<void(TObject* sender)>;
+
+enum TShiftStateFlag : unsigned { ssShift = 1, ssAlt = 2, ssCtrl = 4 };
+using TShiftState = unsigned;
+// Key is the virtual-key code, passed in and out.
+using TKeyEvent = std::function<void(TObject* sender, std::uint16_t& key, TShiftState shift)>;
+
+// Owns the components made with it as owner; frees them with itself.
+class TComponent : public TObject {
+public:
+    TComponent(TComponent* owner, QString name);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    const QString& Name() const { return name_; }
+    TComponent* Owner() const { return owner_; }
+
+private:
+    TComponent* owner_;
+    QString name_;
+    std::vector<std::unique_ptr<TComponent>> owned_;
+};
+
+class TControl : public TComponent {
+public:
+    // The control belongs to the form of its parent and lives in the
+    // parent's client area. The widget is adopted by the parent.
+    TControl(TWinControl* parent, QString name, QWidget* widget, TComponent* owner = nullptr);
+    ~TControl() override;
+
+    int Left() const { return left_; }
+    int Top() const { return top_; }
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    void SetLeft(int left);
+    void SetTop(int top);
+    void SetWidth(int width);
+    void SetHeight(int height);  // a negative height gives 0; the top stays
+    void SetBounds(int left, int top, int width, int height);
+
+    const QString& Caption() const { return caption_; }
+    void SetCaption(const QString& caption);
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool Visible() const { return visible_; }
+    void SetVisible(bool visible);
+
+    void SetFontHeight(int pixels);
+    void SetFontBold(bool bold);
+    void SetFontName(const QString& family);
+    void SetTabOrder(int order) { tabOrder_ = order; }
+    int TabOrder() const { return tabOrder_; }
+
+    TWinControl* Parent() const { return parent_; }
+    TForm* Form() const;
+    QWidget* Widget() const { return widget_; }
+
+    // The control a Qt widget stands for (walking up to the nearest one).
+    static TControl* FromWidget(QWidget* widget);
+
+    TKeyEvent OnKeyDown;
+    TKeyEvent OnKeyUp;
+
+protected:
+    virtual void CaptionChanged() {}
+    virtual void ColorChanged() {}
+    virtual void BoundsChanged();
+
+private:
+    TWinControl* parent_;
+    QPointer<QWidget> widget_;
+    int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+    QString caption_;
+    TColor color_ = clDefault;
+    bool enabled_ = true;
+    bool visible_ = true;
+    int tabOrder_ = 0;
+};
+
+// A control that holds other controls in its client area.
+class TWinControl : public TControl {
+public:
+    TWinControl(TWinControl* parent, QString name, QWidget* widget, TComponent* owner = nullptr);
+    // Where child widgets go; the control's own widget unless it has a frame.
+    virtual QWidget* ClientWidget() const { return Widget(); }
+    // Applies the tab orders its children were given.
+    void ApplyTabOrder();
+    void AddChild(TControl* child) { children_.push_back(child); }
+    const std::vector<TControl*>& Children() const { return children_; }
+
+private:
+    std::vector<TControl*> children_;
+};
+
+enum class TAlignment { LeftJustify, Center, RightJustify };
+
+class TLabel : public TControl {
+public:
+    TLabel(TWinControl* parent, QString name);
+    // Auto-sizing labels take the size of their text at every caption change.
+    void SetAutoSize(bool autoSize);
+    bool AutoSize() const { return autoSize_; }
+    void SetAlignment(TAlignment alignment);
+    void SetWordWrap(bool wrap);
+
+protected:
+    void CaptionChanged() override;
+    void ColorChanged() override;
+
+private:
+    void FitToText();
+    QLabel* label_;
+    bool autoSize_ = true;
+};
+
+class TPanel : public TWinControl {
+public:
+    TPanel(TWinControl* parent, QString name);
+
+protected:
+    void ColorChanged() override;
+};
+
+class TBrush {
+public:
+    explicit TBrush(std::function<void()> changed) : changed_(std::move(changed)) {}
+    TColor Color() const { return color_; }
+    void SetColor(TColor color);
+
+private:
+    TColor color_ = clWhite;
+    std::function<void()> changed_;
+};
+
+enum class TShapeType { Rectangle, Circle, Ellipse };
+
+class TShape : public TControl {
+public:
+    TShape(TWinControl* parent, QString name);
+    TBrush& Brush() { return brush_; }
+    const TBrush& Brush() const { return brush_; }
+    void SetShape(TShapeType shape);
+    TShapeType Shape() const { return shape_; }
+
+private:
+    TBrush brush_;
+    TShapeType shape_ = TShapeType::Rectangle;
+};
+
+class TButton : public TControl {
+public:
+    TButton(TWinControl* parent, QString name);
+    // Runs the click handler, only while the button is enabled.
+    void Click();
+    // The button that Return presses in its window.
+    void SetDefault(bool isDefault);
+    TNotifyEvent OnClick;
+
+protected:
+    void CaptionChanged() override;
+    QPushButton* button_;
+};
+
+enum class TBitBtnKind { Custom, OK, Cancel };
+
+// A push button with a picture: the toolkit's stock OK and Cancel glyphs,
+// or one of our own.
+class TBitBtn : public TButton {
+public:
+    TBitBtn(TWinControl* parent, QString name);
+    void SetKind(TBitBtnKind kind);
+    void SetGlyph(const QString& resourcePath);
+};
+
+// A picture from our resources, drawn with its transparency.
+class TImage : public TControl {
+public:
+    TImage(TWinControl* parent, QString name);
+    void SetPicture(const QString& resourcePath);
+    void SetPicture(const QPixmap& picture);
+    bool HasPicture() const;
+
+private:
+    QLabel* label_;
+};

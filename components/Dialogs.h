@@ -1,0 +1,83 @@
+#pragma once
+// The common dialogs: open and save a file, choose a colour. Each runs
+// modally and keeps what the user chose for the next time.
+
+#include "components/Application.h"
+#include "components/Graphics.h"
+
+enum TOpenOption : unsigned {
+    ofOverwritePrompt = 1,
+    ofPathMustExist = 2,
+    ofFileMustExist = 4,
+    ofCreatePrompt = 8,
+    ofNoReadOnlyReturn = 16,
+    ofEnableSizing = 32,
+    ofViewDetail = 64,
+};
+using TOpenOptions = unsigned;
+
+class TFileDialog : public TComponent {
+public:
+    TFileDialog(TComponent* owner, QString name);
+
+    const QString& Title() const { return title_; }
+    void SetTitle(const QString& title) { title_ = title; }
+    // "Description|pattern" pairs, as "Tarnel Kwols Game (*.TKX)|*.TKX".
+    const QString& Filter() const { return filter_; }
+    void SetFilter(const QString& filter) { filter_ = filter; }
+    TOpenOptions Options() const { return options_; }
+    void SetOptions(TOpenOptions options) { options_ = options; }
+    void SetSize(int width, int height);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+
+    // The confirmed file after OK; empty after Cancel; unchanged after
+    // Escape or the close box.
+    const QString& FileName() const { return fileName_; }
+    void SetFileName(const QString& fileName) { fileName_ = fileName; }
+
+    // Shows the dialog modally; true when the user confirmed a file.
+    bool Execute();
+
+protected:
+    virtual bool IsSaveDialog() const = 0;
+
+private:
+    QString title_;
+    QString filter_;
+    QString fileName_;
+    TOpenOptions options_ = 0;
+    int width_ = 0;
+    int height_ = 0;
+};
+
+class TOpenDialog : public TFileDialog {
+public:
+    using TFileDialog::TFileDialog;
+
+protected:
+    bool IsSaveDialog() const override { return false; }
+};
+
+class TSaveDialog : public TFileDialog {
+public:
+    using TFileDialog::TFileDialog;
+
+protected:
+    bool IsSaveDialog() const override { return true; }
+};
+
+class TColorDialog : public TComponent {
+public:
+    TColorDialog(TComponent* owner, QString name);
+    const QString& Title() const { return title_; }
+    void SetTitle(const QString& title) { title_ = title; }
+    TColor Color() const { return color_; }
+    void SetColor(TColor color) { color_ = color; }
+    // Starts from Color; OK leaves the chosen colour, Cancel the old one.
+    bool Execute();
+
+private:
+    QString title_;
+    TColor color_ = clBlack;
+};

@@ -1,0 +1,101 @@
+#include "components/Forms.h"
+
+#include "components/Application.h"
+#include "components/Menus.h"
+
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMainWindow>
+
+class FormWindow : public QMainWindow {
+public:
+    explicit FormWindow(TForm* form) : form_(form) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        // The close box does what Close does; the window hides itself.
+        event->ignore();
+        form_->CloseRequested();
+    }
+
+private:
+    TForm* form_;
+};
+
+TForm::TForm(TComponent* owner, QString name)
+    : TWinControl(nullptr, std::move(name), new FormWindow(this), owner)
+{
+    window_ = static_cast<QMainWindow*>(Widget());
+    client_ = new QWidget;
+    client_->setObjectName(QStringLiteral("client"));
+    window_->setCentralWidget(client_);
+    window_->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    SetBorderIcons(biSystemMenu | biMinimize);
+    window_->hide();
+}
+
+TForm::~TForm() = default;
+
+void TForm::SetClientSize(int width, int height)
+{
+    clientWidth_ = width;
+    clientHeight_ = height;
+    client_->setFixedSize(width, height);
+}
+
+void TForm::SetPosition(int left, int top)
+{
+    screenLeft_ = left;
+    screenTop_ = top;
+    positioned_ = true;
+    window_->move(left, top);
+}
+
+void TForm::BoundsChanged()
+{
+    // A form's bounds are its screen place; its size is its client area.
+}
+
+void TForm::SetBorderIcons(TBorderIcons icons)
+{
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::CustomizeWindowHint;
+    if (icons & biSystemMenu) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (icons & biMinimize) flags |= Qt::WindowMinimizeButtonHint;
+    if (icons & biMaximize) flags |= Qt::WindowMaximizeButtonHint;
+    window_->setWindowFlags(flags);
+}
+
+void TForm::SetIcon(const QString& resourcePath) { window_->setWindowIcon(QIcon(resourcePath)); }
+
+void TForm::SetMenu(TMainMenu* menu) { window_->setMenuBar(menu->Bar()); }
+
+void TForm::CaptionChanged() { window_->setWindowTitle(Caption()); }
+
+bool TForm::Showing() const { return window_->isVisible(); }
+
+void TForm::Show()
+{
+    if (window_->isVisible()) return;
+    if (positioned_) window_->move(screenLeft_, screenTop_);
+    window_->show();
+    if (OnShow) HandleEvent([this] { OnShow(this); });
+}
+
+void TForm::Close() { CloseRequested(); }
+
+void TForm::CloseRequested()
+{
+    if (Application && Application->MainForm() == this) {
+        Application->Terminate();
+        window_->hide();
+        return;
+    }
+    window_->hide();
+}
+
+void TForm::DoCreate()
+{
+    ApplyTabOrder();
+    if (OnCreate) HandleEvent([this] { OnCreate(this); });
+}

@@ -1,0 +1,60 @@
+#pragma once
+// Windows. A form is shown non-modally; closing any form but the main one
+// hides it and keeps its controls for the next showing.
+
+#include "components/Controls.h"
+
+#include <QIcon>
+
+class QMainWindow;
+class TMainMenu;
+
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+using TBorderIcons = unsigned;
+
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* owner, QString name);
+    ~TForm() override;
+
+    QWidget* ClientWidget() const override { return client_; }
+
+    int ClientWidth() const { return clientWidth_; }
+    int ClientHeight() const { return clientHeight_; }
+    void SetClientSize(int width, int height);
+    // Where the window stands on the screen.
+    void SetPosition(int left, int top);
+    void SetBorderIcons(TBorderIcons icons);
+    void SetIcon(const QString& resourcePath);
+    void SetMenu(TMainMenu* menu);
+
+    // A hidden window becomes visible and its show handler runs; a visible
+    // one is left alone: not raised, not focused, no handler.
+    void Show();
+    // Hides the window; on the main window, ends the application.
+    void Close();
+    bool Showing() const;
+
+    QMainWindow* Window() const { return window_; }
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+
+    // Runs the creation handler, once, as the window is created.
+    void DoCreate();
+
+protected:
+    void CaptionChanged() override;
+    void BoundsChanged() override;
+
+private:
+    void CloseRequested();
+    QMainWindow* window_;
+    QWidget* client_;
+    int clientWidth_ = 0;
+    int clientHeight_ = 0;
+    int screenLeft_ = 0;
+    int screenTop_ = 0;
+    bool positioned_ = false;
+    friend class FormWindow;
+};

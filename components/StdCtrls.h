@@ -1,0 +1,139 @@
+#pragma once
+// Input controls: text fields, check boxes, drop-down lists, list boxes,
+// spin fields, sliders and pages. Each keeps the value the game reads.
+
+#include "components/Controls.h"
+
+#include <QStringList>
+
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
+class QListWidget;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+
+class TEdit : public TControl {
+public:
+    TEdit(TWinControl* parent, QString name);
+    const QString& Text() const { return Caption(); }
+    void SetText(const QString& text) { SetCaption(text); }
+    TNotifyEvent OnChange;
+
+protected:
+    void CaptionChanged() override;
+
+private:
+    QLineEdit* edit_;
+};
+
+class TCheckBox : public TControl {
+public:
+    TCheckBox(TWinControl* parent, QString name);
+    bool Checked() const { return checked_; }
+    void SetChecked(bool checked);
+
+protected:
+    void CaptionChanged() override;
+
+private:
+    QCheckBox* box_;
+    bool checked_ = false;
+};
+
+// An editable drop-down list. Its selection index is the first entry equal
+// to its text, ASCII case ignored, or -1 for any other text; the change
+// event comes with every change of selection or text.
+class TComboBox : public TControl {
+public:
+    TComboBox(TWinControl* parent, QString name);
+    void SetItems(const QStringList& items);
+    const QStringList& Items() const { return items_; }
+    const QString& Text() const { return Caption(); }
+    void SetText(const QString& text) { SetCaption(text); }
+    int ItemIndex() const;
+    void SetItemIndex(int index);
+    TNotifyEvent OnChange;
+
+protected:
+    void CaptionChanged() override;
+
+private:
+    void TextEdited(const QString& text);
+    QComboBox* combo_;
+    QStringList items_;
+    bool mirroring_ = false;
+};
+
+class TListBox : public TControl {
+public:
+    TListBox(TWinControl* parent, QString name);
+    int Count() const { return int(items_.size()); }
+    const QString& Strings(int index) const;
+    void SetStrings(int index, const QString& text);
+    void Add(const QString& text);
+    void Clear();
+    const QStringList& Items() const { return items_; }
+
+private:
+    QListWidget* list_;
+    QStringList items_;
+};
+
+// A spin field holds its value within its range.
+class TSpinEdit : public TControl {
+public:
+    TSpinEdit(TWinControl* parent, QString name);
+    int Value() const { return value_; }
+    void SetValue(int value);
+    void SetRange(int minValue, int maxValue);
+    TNotifyEvent OnChange;
+
+private:
+    QSpinBox* spin_;
+    int value_ = 0;
+    int min_ = 0;
+    int max_ = 100;
+    bool mirroring_ = false;
+};
+
+// A slider's position is kept as set, also outside its range; it shows the
+// nearest position it can.
+class TTrackBar : public TControl {
+public:
+    TTrackBar(TWinControl* parent, QString name);
+    int Position() const { return position_; }
+    void SetPosition(int position);
+    void SetRange(int minValue, int maxValue);
+    int Min() const { return min_; }
+    int Max() const { return max_; }
+    TNotifyEvent OnChange;
+
+private:
+    QSlider* slider_;
+    int position_ = 0;
+    int min_ = 0;
+    int max_ = 10;
+    bool mirroring_ = false;
+};
+
+class TTabSheet : public TWinControl {
+public:
+    TTabSheet(TWinControl* parent, QString name, QWidget* page);
+};
+
+class TPageControl : public TWinControl {
+public:
+    TPageControl(TWinControl* parent, QString name);
+    TTabSheet* AddPage(QString name, const QString& caption);
+    int PageIndex() const;
+    void SetPageIndex(int index);
+    int PageCount() const { return int(pages_.size()); }
+    TTabSheet* Page(int index) const { return pages_.at(size_t(index)); }
+    QWidget* ClientWidget() const override { return Widget(); }
+
+private:
+    QTabWidget* tabs_;
+    std::vector<TTabSheet*> pages_;
+};

@@ -1,0 +1,172 @@
+#include "components/SysUtils.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <cerrno>
+#include <random>
+#include <vector>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <spawn.h>
+#include <unistd.h>
+
+extern char** environ;
+
+Exception::Exception(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+
+QString IntToStr(std::int64_t value) { return QString::number(value); }
+QString UIntToStr(std::uint32_t value) { return QString::number(value); }
+
+namespace {
+
+bool IsBlank(QChar c) { return c == u' ' || c == u'\t'; }
+
+int DigitValue(QChar c)
+{
+    if (c >= u'0' && c <= u'9') return c.unicode() - u'0';
+    if (c >= u'a' && c <= u'z') return c.unicode() - u'a' + 10;
+    if (c >= u'A' && c <= u'Z') return c.unicode() - u'A' + 10;
+    return 99;
+}
+
+}  // namespace
+
+bool TryStrToInt(const QString& text, std::int32_t& value)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && IsBlank(text[i])) ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
+        negative = text[i] == u'-';
+        ++i;
+    }
+    int base = 10;
+    if (i < n && text[i] == u'$') {
+        base = 16;
+        ++i;
+    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+        base = 16;
+        i += 2;
+    } else if (i < n && text[i] == u'%') {
+        base = 2;
+        ++i;
+    } else if (i < n && text[i] == u'&') {
+        base = 8;
+        ++i;
+    }
+    if (i >= n) return false;
+    std::uint64_t magnitude = 0;
+    for (; i < n; ++i) {
+        const int d = DigitValue(text[i]);
+        if (d >= base) return false;
+        magnitude = magnitude * base + d;
+        // Decimal must fit the signed range; the other bases take 32 bits.
+        const std::uint64_t limit = base == 10 ? (negative ? 0x80000000ull : 0x7FFFFFFFull) : 0xFFFFFFFFull;
+        if (magnitude > limit) return false;
+    }
+    std::uint32_t bits = static_cast<std::uint32_t>(magnitude);
+    if (negative) bits = 0u - bits;
+    value = static_cast<std::int32_t>(bits);
+    return true;
+}
+
+std::int32_t StrToInt(const QString& text)
+{
+    std::int32_t value = 0;
+    if (!TryStrToInt(text, value)) throw EConvertError(u'"' + text + u'"' + QStringLiteral(" is an invalid integer"));
+    return value;
+}
+
+bool StrToBool(const QString& text)
+{
+    bool isNumber = false;
+    const double number = text.trimmed().isEmpty() ? 0.0 : text.toDouble(&isNumber);
+    if (isNumber && text == text.trimmed()) return number != 0.0;
+    if (text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) return true;
+    if (text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) return false;
+    throw EConvertError(u'"' + text + u'"' + QStringLiteral(" is not a valid boolean."));
+}
+
+QString BoolToStr(bool value) { return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
+
+QString StringReplace(const QString& text, const QString& from, const QString& to, ReplaceFlags flags)
+{
+    if (from.isEmpty()) return text;
+    QString result;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(from, start, Qt::CaseSensitive);
+        if (at < 0) break;
+        result += QStringView(text).mid(start, at - start);
+        result += to;
+        start = at + from.size();
+        if (flags == ReplaceFlags::FirstOnly) break;
+    }
+    result += QStringView(text).mid(start);
+    return result;
+}
+
+namespace {
+
+std::mt19937& Generator()
+{
+    static std::mt19937 generator(20061215u);  // fixed start: the same game on every run
+    return generator;
+}
+
+}  // namespace
+
+std::int32_t Random(std::int32_t bound)
+{
+    const std::uint32_t draw = Generator()();
+    if (bound <= 0) return 0;
+    const auto n = static_cast<std::uint32_t>(bound);
+    // Reject the top slice that would favour small results.
+    const std::uint32_t limit = 0xFFFFFFFFu - (0xFFFFFFFFu % n + 1) % n;
+    std::uint32_t x = draw;
+    while (x > limit) x = Generator()();
+    return static_cast<std::int32_t>(x % n);
+}
+
+bool FileExists(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+bool DirectoryExists(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool CreateDir(const QString& path) { return ::mkdir(QFile::encodeName(path).constData(), 0777) == 0; }
+
+void Sleep(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
+
+int RunProgram(const QString& program, const QStringList& arguments)
+{
+    // posix_spawnp rather than QProcess: the child's output goes straight to
+    // ours and nothing of Qt's event loop runs while we wait.
+    QList<QByteArray> storage;
+    storage.append(QFile::encodeName(program));
+    for (const QString& a : arguments) storage.append(QFile::encodeName(a));
+    std::vector<char*> argv;
+    for (QByteArray& s : storage) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR) return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool StartDetached(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}

@@ -1,0 +1,83 @@
+#pragma once
+// Basic run-time helpers of the component layer: the error type every
+// handler may raise, number text, the program's one random sequence,
+// files and folders, and running other programs.
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <exception>
+
+// The error that reaches the application's error box when it escapes an
+// event handler. Its message is what the box shows.
+class Exception : public std::exception {
+public:
+    explicit Exception(QString message);
+    const QString& Message() const { return message_; }
+    const char* what() const noexcept override { return utf8_.constData(); }
+
+private:
+    QString message_;
+    QByteArray utf8_;
+};
+
+// Raised by the text-to-value conversions.
+class EConvertError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Raised when a file cannot be opened, created or written.
+class EFileError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Raised when a list is read past its end.
+class EListError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+QString IntToStr(std::int64_t value);
+QString UIntToStr(std::uint32_t value);
+
+// Whole numbers from text: leading blanks and tabs, a sign, then decimal
+// (signed 32-bit range) or "$", "0x", "0X" hexadecimal, "%" binary, "&" octal
+// (up to 32 bits, the top bit making the number negative).
+std::int32_t StrToInt(const QString& text);
+bool TryStrToInt(const QString& text, std::int32_t& value);
+
+// Numbers are true unless zero; otherwise "TRUE" or "FALSE" in any case.
+bool StrToBool(const QString& text);
+QString BoolToStr(bool value);  // "TRUE" or "FALSE"
+
+enum class ReplaceFlags { FirstOnly, All };
+// FirstOnly replaces the leftmost occurrence; All replaces every occurrence
+// found in one left-to-right pass over the original text. Case matters.
+QString StringReplace(const QString& text, const QString& from, const QString& to,
+                      ReplaceFlags flags = ReplaceFlags::FirstOnly);
+
+// The one pseudo-random sequence of the program: a fixed start, so every run
+// draws the same numbers. Uniform over 0..bound-1; 0 for a bound of 0 or
+// less. Every call takes the next number of the sequence, a bound of 0 too.
+std::int32_t Random(std::int32_t bound);
+
+// A status query on the path succeeds (symbolic links followed); any kind
+// of entry counts, a folder too.
+bool FileExists(const QString& path);
+// A status query succeeds and finds a folder.
+bool DirectoryExists(const QString& path);
+// Makes one folder (0777 less the file-creation mask); true on success.
+bool CreateDir(const QString& path);
+
+// Waits, handling nothing.
+void Sleep(int milliseconds);
+
+// Starts a program found on the search path with exactly these arguments,
+// no shell in between, and waits for it. Its output goes to ours.
+// Returns its exit status, or -1 when it could not be started or was killed.
+int RunProgram(const QString& program, const QStringList& arguments);
+
+// Starts a program in the background, not waited for; it outlives us.
+bool StartDetached(const QString& program, const QStringList& arguments = {});

@@ -1,0 +1,21 @@
+#pragma once
+// The How-to-play window.
+
+#include "components/Forms.h"
+#include "components/StdCtrls.h"
+
+class Tfrmhowto : public TForm {
+public:
+    explicit Tfrmhowto(TComponent* owner);
+
+    TLabel* Label1;
+    TLabel* Label2;
+    TButton* Button1;
+
+    void FormCreate(TObject* sender);    // fills in the help text, once
+    void Button1Click(TObject* sender);  // Close
+};
+
+extern Tfrmhowto* frmhowto;
+
+void ApplyLayout(Tfrmhowto& form);

@@ -1,0 +1,47 @@
+#include "support/GameWindows.h"
+
+#include "game/About.h"
+#include "game/TarnelKwols.h"
+#include "game/uHelp.h"
+#include "settings/TestKey.h"
+#include "settings/uOps.h"
+#include "update/update.h"
+
+void CreateGameWindows(const QString& programFolder)
+{
+    if (!programFolder.isEmpty()) Testing::SetProgramFolder(programFolder);
+    new TApplication;
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Application->CreateForm(Form2);
+    Application->CreateForm(frmhowto);
+    Application->CreateForm(frmops);
+    Application->CreateForm(SelectKey);
+    Application->CreateForm(frmupdate);
+}
+
+ScriptedBoxes::ScriptedBoxes()
+{
+    Testing::SetModalResponder([this](const Testing::ModalRequest& request) {
+        seen_.push_back(request);
+        if (!scriptedCalls_.empty()) {
+            auto call = std::move(scriptedCalls_.front());
+            scriptedCalls_.erase(scriptedCalls_.begin());
+            return call(request);
+        }
+        if (script_.empty()) return Testing::ModalAnswer{};
+        Testing::ModalAnswer answer = script_.front();
+        script_.erase(script_.begin());
+        return answer;
+    });
+}
+
+ScriptedBoxes::~ScriptedBoxes() { Testing::SetModalResponder({}); }
+
+std::vector<QString> ScriptedBoxes::Messages() const
+{
+    std::vector<QString> texts;
+    for (const auto& r : seen_)
+        if (r.kind == Testing::ModalKind::Message) texts.push_back(r.text);
+    return texts;
+}
