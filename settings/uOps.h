@@ -80,4 +80,13 @@ public:
 
 extern Tfrmops* frmops;
 
+// The entries of the seven lists, "Choose..." last.
+const QStringList& P1ColorItems();
+const QStringList& P2ColorItems();
+const QStringList& BallColorItems();
+const QStringList& P1UpItems();
+const QStringList& P1DownItems();
+const QStringList& P2UpItems();
+const QStringList& P2DownItems();
+
 void ApplyLayout(Tfrmops& form);
