@@ -1,0 +1,25 @@
+#!/bin/sh
+# The real program, started from a folder whose name a shell would split,
+# expand or glob, and itself bearing an older program name, moves the older
+# programs into "old" and keeps running.
+set -u
+. "$(dirname "$0")/lib.sh"
+
+root=$(mktemp -d)
+trap 'rm -rf "$root"' EXIT
+folder="$root/Tarnel Kwols 'it''s' \"q\" \$HOME; *"
+mkdir -p "$folder/tarnelkwolsprogect/data"
+cp "$GAME" "$folder/tarnelkwols"
+echo older > "$folder/TarnelKwols-0.9BETA"
+echo data > "$folder/tarnelkwolsprogect/data/file"
+echo mine > "$folder/keep"
+
+start_game "$folder/tarnelkwols"
+win=$(wait_window "Tarnel Kwols!") || fail "no main window"
+[ -x "$folder/old/tarnelkwols" ] || fail "the running program was not moved into old"
+[ -f "$folder/old/TarnelKwols-0.9BETA" ] || fail "TarnelKwols-0.9BETA not moved"
+[ -f "$folder/old/tarnelkwolsprogect/data/file" ] || fail "the folder was not moved whole"
+[ "$(ls "$folder" | sort | tr '\n' ' ')" = "keep old " ] || fail "program folder holds: $(ls "$folder")"
+choose_menu_item "$win" 20 4   # File, Exit
+expect_exit_code 0
+echo "older programs moved; the game ran on and ended with 0"
