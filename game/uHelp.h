@@ -18,4 +18,7 @@ public:
 
 extern Tfrmhowto* frmhowto;
 
+// The eight lines of the help text, joined by carriage returns.
+const QString& HelpText();
+
 void ApplyLayout(Tfrmhowto& form);
