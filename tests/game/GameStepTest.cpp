@@ -1,0 +1,395 @@
+// The game step: its fixed order, its 8-bit speeds and counter, the goal
+// lines, the bounces, the clock and the two computer players.
+
+#include "game/MatchFixture.h"
+
+#include "components/Menus.h"
+
+#include "components/SysUtils.h"
+
+#include <ostream>
+#include <set>
+
+namespace {
+
+// Where the paddles cannot meet a ball in the middle rows.
+constexpr int kAway = 300;
+
+}  // namespace
+
+// ---- Goal lines: -16 and 685 are still in play, -17 and 686 are goals ----
+
+struct GoalCase {
+    int left;
+    int p1Score, p2Score;
+    friend std::ostream& operator<<(std::ostream& o, const GoalCase& c) { return o << "left " << c.left; }
+};
+
+class GoalLine : public Match, public ::testing::WithParamInterface<GoalCase> {};
+
+TEST_P(GoalLine, ScoresOnlyBeyondTheLine)
+{
+    const GoalCase c = GetParam();
+    Paddles(kAway, kAway);
+    Ball(c.left, 100, 3, 2);
+    Form1->Timer1->SetEnabled(true);
+    Form1->BtnStart->SetEnabled(false);
+    Form1->MenuItem12->SetEnabled(true);
+    Step();
+    EXPECT_EQ(P1Score, c.p1Score);
+    EXPECT_EQ(P2Score, c.p2Score);
+    const bool goal = c.p1Score + c.p2Score > 0;
+    if (!goal) {
+        // The bounce tests and the move followed.
+        EXPECT_EQ(Form1->Ball->Left(), c.left + 3);
+        EXPECT_EQ(Form1->Ball->Top(), 102);
+        EXPECT_TRUE(Form1->Timer1->Enabled());
+        EXPECT_TRUE(boxes.Messages().empty());
+        return;
+    }
+    // The match waits for the next serve, the ball in the middle.
+    EXPECT_FALSE(Form1->Timer1->Enabled());
+    EXPECT_TRUE(Form1->BtnStart->Enabled());
+    EXPECT_FALSE(Form1->MenuItem12->Enabled());
+    EXPECT_EQ(Form1->Ball->Left(), 343);
+    EXPECT_EQ(Form1->Ball->Top(), 180);
+    EXPECT_EQ(Form1->LblP1Score->Caption(), IntToStr(c.p1Score));
+    EXPECT_EQ(Form1->LblP2Score->Caption(), IntToStr(c.p2Score));
+    EXPECT_EQ(boxes.Messages(), std::vector<QString>{c.p1Score ? QStringLiteral("Player 1 Scores!")
+                                                               : QStringLiteral("Player 2 Scores!")});
+    // The speeds are kept for nothing but the next serve, which draws anew.
+    EXPECT_EQ(BallSpeedX, 3);
+    EXPECT_EQ(BallSpeedY, 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, GoalLine,
+                         ::testing::Values(GoalCase{-16, 0, 0}, GoalCase{-17, 0, 1}, GoalCase{-400, 0, 1},
+                                           GoalCase{685, 0, 0}, GoalCase{686, 1, 0}, GoalCase{5000, 1, 0}));
+
+TEST_F(Match, GoalNamesTheScorerAsTheOptionsDialogHasItNow)
+{
+    Paddles(kAway, kAway);
+    const QString names[] = {QStringLiteral("Ada"), QString(), QStringLiteral("  Zoë & Co ")};
+    for (const QString& name : names) {
+        frmops->P2Name->SetText(name);
+        Ball(-17, 100);
+        Step();
+    }
+    EXPECT_EQ(boxes.Messages(), (std::vector<QString>{QStringLiteral("Ada Scores!"), QStringLiteral(" Scores!"),
+                                                       QStringLiteral("  Zoë & Co  Scores!")}));
+    EXPECT_EQ(P2Score, 3);
+    EXPECT_EQ(Form1->LblP2Score->Caption(), QStringLiteral("3"));
+}
+
+TEST_F(Match, GoalBoxComesAfterTheTimerStoppedAndBeforeTheBallReturns)
+{
+    Paddles(kAway, kAway);
+    Ball(700, 50);
+    Form1->Timer1->SetEnabled(true);
+    Form1->MenuItem12->SetEnabled(true);
+    Form1->MenuItem12->SetChecked(true);
+    TickCounter = 7;
+    TimeUsed = 4;
+    boxes.Then([](const Testing::ModalRequest&) {
+        EXPECT_FALSE(Form1->Timer1->Enabled());
+        EXPECT_TRUE(Form1->BtnStart->Enabled());
+        EXPECT_EQ(Form1->LblP1Score->Caption(), QStringLiteral("1"));
+        EXPECT_EQ(Form1->Ball->Left(), 700);  // the ball stands where it left the field
+        EXPECT_TRUE(Form1->MenuItem12->Enabled());
+        return Testing::ModalAnswer{};
+    });
+    Step();
+    ASSERT_EQ(boxes.Messages().size(), 1u);
+    // A goal leaves the counts, the interval, the paddles and the mark alone.
+    EXPECT_EQ(TickCounter, 8);
+    EXPECT_EQ(TimeUsed, 4u);
+    EXPECT_EQ(Form1->Timer1->Interval(), 100);
+    EXPECT_EQ(Form1->Paddle1->Top(), kAway);
+    EXPECT_TRUE(Form1->MenuItem12->Checked());
+}
+
+// ---- Walls: top 0 and bottom edge 360 (top 343) reverse; 342 does not ----
+
+struct WallCase {
+    int top;
+    int speedX, speedY;
+    int afterX, afterY;  // the speeds after the step
+    friend std::ostream& operator<<(std::ostream& o, const WallCase& c)
+    {
+        return o << "top " << c.top << " speed " << c.speedX << "," << c.speedY;
+    }
+};
+
+class Wall : public Match, public ::testing::WithParamInterface<WallCase> {};
+
+TEST_P(Wall, ReversesTheVerticalSpeedAtTheEdges)
+{
+    const WallCase c = GetParam();
+    Paddles(kAway, kAway);
+    Ball(300, c.top, c.speedX, c.speedY);
+    Step();
+    EXPECT_EQ(BallSpeedX, c.afterX);
+    EXPECT_EQ(BallSpeedY, c.afterY);
+    EXPECT_EQ(Form1->Ball->Top(), c.top + c.afterY);
+    EXPECT_EQ(Form1->Ball->Left(), 300 + c.afterX);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, Wall,
+    ::testing::Values(WallCase{0, -20, -4, -20, 4}, WallCase{1, -20, -4, -20, -4}, WallCase{-50, -20, -9, -20, 9},
+                      WallCase{343, -20, 4, -20, -4}, WallCase{342, -20, 4, -20, 4},
+                      WallCase{400, -20, 9, -20, -9},
+                      // -128 reversed is still -128: the ball goes on upwards.
+                      WallCase{0, -20, -128, -20, -128}, WallCase{-128, -20, -128, -20, -128},
+                      // 1 div 2 is 0: the random change is Random(0) - 0.
+                      WallCase{0, 1, -3, 1, 3}));
+
+TEST_F(Match, WallBounceChangesARightwardSpeedAtRandomOnly)
+{
+    Paddles(kAway, kAway);
+    std::set<int> seen;
+    for (int i = 0; i < 400; ++i) {
+        TickCounter = 0;  // no speed-up in between
+        Ball(300, 0, 20, -3);
+        Step();
+        ASSERT_GE(BallSpeedX, 15);
+        ASSERT_LE(BallSpeedX, 24);
+        ASSERT_EQ(BallSpeedY, 3);
+        EXPECT_EQ(BounceSpread, 10);
+        seen.insert(BallSpeedX);
+    }
+    EXPECT_EQ(seen.size(), 10u);  // every value of 15 to 24 comes up
+}
+
+// ---- Paddles: fixed zones, spans with both ends included ----
+
+struct PaddleCase {
+    int left, top;
+    int paddleTop;
+    bool reversed;
+    friend std::ostream& operator<<(std::ostream& o, const PaddleCase& c)
+    {
+        return o << "ball " << c.left << "," << c.top << " paddle " << c.paddleTop;
+    }
+};
+
+class PaddleHit : public Match, public ::testing::WithParamInterface<PaddleCase> {};
+
+TEST_P(PaddleHit, ReversesTheHorizontalSpeedInsideTheZoneAndSpan)
+{
+    const PaddleCase c = GetParam();
+    const bool left = c.left < 343;
+    Paddles(left ? c.paddleTop : kAway, left ? kAway : c.paddleTop);
+    const int speedX = left ? -20 : 20;
+    Ball(c.left, c.top, speedX, -1);  // moving up: no random change of it
+    Step();
+    EXPECT_EQ(BallSpeedX, c.reversed ? -speedX : speedX);
+    EXPECT_EQ(BallSpeedY, -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Zones, PaddleHit,
+    ::testing::Values(PaddleCase{26, 150, 136, true}, PaddleCase{27, 150, 136, false},
+                      PaddleCase{-16, 150, 136, true}, PaddleCase{644, 150, 136, true},
+                      PaddleCase{643, 150, 136, false}, PaddleCase{685, 150, 136, true},
+                      // span ends: top .. top + height
+                      PaddleCase{10, 136, 136, true}, PaddleCase{10, 196, 136, true},
+                      PaddleCase{10, 135, 136, false}, PaddleCase{10, 197, 136, false},
+                      PaddleCase{660, 136, 136, true}, PaddleCase{660, 196, 136, true},
+                      PaddleCase{660, 135, 136, false}, PaddleCase{660, 197, 136, false}));
+
+TEST_F(Match, PaddleBounceChangesADownwardSpeedAtRandomOnly)
+{
+    Paddles(100, kAway);
+    std::set<int> seen;
+    for (int i = 0; i < 400; ++i) {
+        TickCounter = 0;
+        Ball(20, 150, -20, 21);
+        Step();
+        ASSERT_EQ(BallSpeedX, 20);
+        ASSERT_GE(BallSpeedY, 16);  // 21 + (0..9) - 5
+        ASSERT_LE(BallSpeedY, 25);
+        seen.insert(BallSpeedY);
+    }
+    EXPECT_EQ(seen.size(), 10u);
+}
+
+TEST_F(Match, CornerBouncesOffTheWallFirstThenThePaddle)
+{
+    // The paddle bounce sees the vertical speed that the wall reversed, so
+    // it changes it at random: 6 + Random(3) - 1.
+    std::set<int> seen;
+    for (int i = 0; i < 100; ++i) {
+        Paddles(0, kAway);
+        Ball(20, 0, -20, -6);
+        Step();
+        ASSERT_EQ(BallSpeedX, 20);
+        ASSERT_GE(BallSpeedY, 5);
+        ASSERT_LE(BallSpeedY, 7);
+        EXPECT_EQ(Form1->Ball->Top(), BallSpeedY);
+        EXPECT_EQ(Form1->Ball->Left(), 40);
+        seen.insert(BallSpeedY);
+    }
+    EXPECT_EQ(seen.size(), 3u);
+}
+
+TEST_F(Match, SlowBallInTheZoneIsSentBackAtEveryStep)
+{
+    Paddles(100, kAway);
+    Ball(20, 150, -3, 0);
+    Step();
+    EXPECT_EQ(BallSpeedX, 3);
+    EXPECT_EQ(Form1->Ball->Left(), 23);
+    Step();  // still in the zone: back again, whatever its direction
+    EXPECT_EQ(BallSpeedX, -3);
+    EXPECT_EQ(Form1->Ball->Left(), 20);
+}
+
+// ---- The clock ----
+
+TEST_F(Match, EveryTwentiethTickIsOneUnitOfTime)
+{
+    Paddles(kAway, kAway);
+    for (int tick = 1; tick <= 41; ++tick) {
+        Ball(300, 100);
+        Step();
+        EXPECT_EQ(TickCounter, tick % 20) << tick;
+        EXPECT_EQ(TimeUsed, std::uint32_t(tick / 20)) << tick;
+        EXPECT_EQ(Form1->LblTimeUsed->Caption(), IntToStr(tick / 20)) << tick;
+    }
+}
+
+TEST_F(Match, TimeLabelShowsTheCounterAsAnUnsignedNumber)
+{
+    Paddles(kAway, kAway);
+    Ball(300, 100);
+    TickCounter = 19;
+    TimeUsed = 4294967294u;
+    Step();
+    EXPECT_EQ(Form1->LblTimeUsed->Caption(), QStringLiteral("4294967295"));
+    TickCounter = 19;
+    Step();
+    EXPECT_EQ(TimeUsed, 0u);
+    EXPECT_EQ(Form1->LblTimeUsed->Caption(), QStringLiteral("0"));
+}
+
+struct SpeedUpCase {
+    int speedY, afterY;
+    int interval, afterInterval;
+    friend std::ostream& operator<<(std::ostream& o, const SpeedUpCase& c)
+    {
+        return o << "speed " << c.speedY << " interval " << c.interval;
+    }
+};
+
+class SpeedUp : public Match, public ::testing::WithParamInterface<SpeedUpCase> {};
+
+TEST_P(SpeedUp, EveryTenthUnitSpeedsTheBallAndTheTimer)
+{
+    const SpeedUpCase c = GetParam();
+    Paddles(kAway, kAway);
+    // Tall enough that no wall is met after the speed-up.
+    Ball(300, 170, 0, c.speedY);
+    Form1->Timer1->SetInterval(c.interval);
+    TickCounter = 19;
+    TimeUsed = 9;
+    Step();
+    EXPECT_EQ(TimeUsed, 10u);
+    EXPECT_EQ(BallSpeedY, c.afterY);
+    EXPECT_EQ(Form1->Timer1->Interval(), c.afterInterval);
+    EXPECT_EQ(Form1->Ball->Top(), 170 + c.afterY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SpeedUp,
+    ::testing::Values(SpeedUpCase{3, 5, 100, 95}, SpeedUpCase{-3, -5, 75, 70}, SpeedUpCase{0, -2, 50, 45},
+                      SpeedUpCase{1, 3, 10, 5}, SpeedUpCase{-1, -3, 5, 5}, SpeedUpCase{127, -127, 100, 95},
+                      SpeedUpCase{126, -128, 100, 95}, SpeedUpCase{-128, 126, 100, 95},
+                      SpeedUpCase{-127, 127, 6, 6}));
+
+TEST_F(Match, NoSpeedUpBetweenTheTenthUnits)
+{
+    Paddles(kAway, kAway);
+    Ball(300, 100, 0, 3);
+    TickCounter = 19;
+    TimeUsed = 10;
+    Step();
+    EXPECT_EQ(BallSpeedY, 3);
+    EXPECT_EQ(Form1->Timer1->Interval(), 100);
+}
+
+// ---- The computer players ----
+
+struct ComputerCase {
+    const char* what;
+    bool auto1, auto2;
+    int skill1, skill2;
+    int height;             // both paddles
+    int top1, top2;         // before the step
+    int ballLeft, ballTop;  // before the step
+    int after1, after2;
+    friend std::ostream& operator<<(std::ostream& o, const ComputerCase& c) { return o << c.what; }
+};
+
+class Computer : public Match, public ::testing::WithParamInterface<ComputerCase> {};
+
+TEST_P(Computer, MovesThePaddleAsItsRulesSay)
+{
+    const ComputerCase c = GetParam();
+    frmops->P1Auto->SetChecked(c.auto1);
+    frmops->P2Auto->SetChecked(c.auto2);
+    frmops->P1IQ->SetPosition(c.skill1);
+    frmops->P2IQ->SetPosition(c.skill2);
+    Form1->Paddle1->SetHeight(c.height);
+    Form1->Paddle2->SetHeight(c.height);
+    Paddles(c.top1, c.top2);
+    Ball(c.ballLeft, c.ballTop);
+    Step();
+    EXPECT_EQ(Form1->Paddle1->Top(), c.after1) << c.what;
+    EXPECT_EQ(Form1->Paddle2->Top(), c.after2) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, Computer,
+    ::testing::Values(
+        ComputerCase{"off: nothing moves", false, false, 2, 2, 60, 100, 100, 150, 300, 100, 100},
+        ComputerCase{"p1 skill 2, ball at 200: out of reach", true, false, 2, 2, 60, 100, 100, 200, 300, 100, 100},
+        ComputerCase{"p1 skill 2, ball at 199: down", true, false, 2, 2, 60, 100, 100, 199, 300, 120, 100},
+        ComputerCase{"p1 skill 4, ball at 399: up", true, false, 4, 2, 60, 100, 100, 399, 50, 80, 100},
+        ComputerCase{"p1 skill 0: never", true, false, 0, 2, 60, 100, 100, 10, 300, 100, 100},
+        ComputerCase{"p1 skill 7: reach 700", true, false, 7, 2, 60, 100, 100, 650, 300, 120, 100},
+        ComputerCase{"up from 15 stops at 0", true, false, 2, 2, 60, 15, 100, 50, 5, 0, 100},
+        ComputerCase{"up from 20 stops at 0", true, false, 2, 2, 60, 20, 100, 50, 5, 0, 100},
+        ComputerCase{"up from 21 goes to 1", true, false, 2, 2, 60, 21, 100, 50, 5, 1, 100},
+        ComputerCase{"down from 280 to 300", true, false, 2, 2, 60, 280, 100, 50, 350, 300, 100},
+        ComputerCase{"down from 285 to 300", true, false, 2, 2, 60, 285, 100, 50, 350, 300, 100},
+        ComputerCase{"ball within the span: stays", true, false, 2, 2, 60, 100, 100, 50, 130, 100, 100},
+        ComputerCase{"12-pixel paddle: up then down again", true, false, 2, 2, 12, 100, 100, 50, 95, 100, 100},
+        ComputerCase{"p2 skill 1 down only beyond 743", false, true, 2, 1, 60, 100, 100, 743, 300, 100, 100},
+        ComputerCase{"p2 skill 1 at 744 goes down", false, true, 2, 1, 60, 100, 100, 744, 300, 100, 120},
+        ComputerCase{"p2 skill 1 goes up anywhere", false, true, 2, 1, 60, 100, 100, 300, 20, 100, 80},
+        ComputerCase{"p2 skill 2: reach 643", false, true, 2, 2, 60, 100, 100, 644, 300, 100, 120},
+        ComputerCase{"p2 skill 4: reach 443", false, true, 2, 4, 60, 100, 100, 443, 300, 100, 100},
+        ComputerCase{"p2 skill 4 beyond 443", false, true, 2, 4, 60, 100, 100, 444, 300, 100, 120},
+        ComputerCase{"p2 skill 9 counts as 4", false, true, 2, 9, 60, 100, 100, 444, 300, 100, 120},
+        ComputerCase{"p2 skill 0 counts as 1", false, true, 2, 0, 60, 100, 100, 700, 300, 100, 100},
+        ComputerCase{"p2 12-pixel paddle: down then up again", false, true, 2, 4, 12, 100, 100, 500, 115, 100, 100},
+        ComputerCase{"p2 12-pixel paddle above the ball: up", false, true, 2, 4, 12, 100, 100, 500, 95, 100, 80},
+        ComputerCase{"both at once", true, true, 4, 4, 60, 100, 100, 300, 350, 120, 100}));
+
+TEST_F(Match, ComputerPlayerFollowsTheDialogFromTheNextStep)
+{
+    Paddles(100, 100);
+    frmops->P1Auto->SetChecked(true);
+    Ball(150, 300);
+    Step();
+    EXPECT_EQ(Form1->Paddle1->Top(), 120);
+    frmops->P1IQ->SetPosition(1);  // reach 100: the ball at 150 is now beyond it
+    Ball(150, 300);
+    Step();
+    EXPECT_EQ(Form1->Paddle1->Top(), 120);
+    frmops->P1Auto->SetChecked(false);
+    frmops->P1IQ->SetPosition(4);
+    Step();
+    EXPECT_EQ(Form1->Paddle1->Top(), 120);
+}
