@@ -1,0 +1,218 @@
+// The paddle keys: four tests in order with no early exit, 20-pixel moves
+// held inside the field, and the key codes as real key presses give them.
+
+#include "game/MatchFixture.h"
+
+#include "components/Keys.h"
+#include "game/About.h"
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QTest>
+
+#include <ostream>
+
+namespace {
+
+struct KeyCase {
+    const char* what;
+    std::uint16_t key;
+    int top1, top2, height;  // both paddles
+    int after1, after2;
+    friend std::ostream& operator<<(std::ostream& o, const KeyCase& c) { return o << c.what; }
+};
+
+}  // namespace
+
+class PaddleKey : public Match, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(PaddleKey, MovesTwentyPixelsWithinTheField)
+{
+    const KeyCase c = GetParam();
+    Form1->Paddle1->SetHeight(c.height);
+    Form1->Paddle2->SetHeight(c.height);
+    Paddles(c.top1, c.top2);
+    std::uint16_t key = c.key;
+    Form1->FormKeyDown(Form1, key, 0);
+    EXPECT_EQ(Form1->Paddle1->Top(), c.after1);
+    EXPECT_EQ(Form1->Paddle2->Top(), c.after2);
+    EXPECT_EQ(key, c.key);  // left as it came
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DefaultKeys, PaddleKey,
+    ::testing::Values(KeyCase{"Q up", 81, 136, 136, 60, 116, 136}, KeyCase{"A down", 65, 136, 136, 60, 156, 136},
+                      KeyCase{"cursor up", 38, 136, 136, 60, 136, 116},
+                      KeyCase{"cursor down", 40, 136, 136, 60, 136, 156},
+                      KeyCase{"up from 10 to 0", 81, 10, 0, 60, 0, 0}, KeyCase{"up at 0 stays", 38, 0, 0, 60, 0, 0},
+                      KeyCase{"down from 280: plain step", 65, 280, 0, 60, 300, 0},
+                      KeyCase{"down from 290: limit", 40, 0, 290, 60, 0, 300},
+                      KeyCase{"down at 300 stays", 65, 300, 0, 60, 300, 0},
+                      KeyCase{"paddle below the bottom: back", 40, 0, 330, 60, 0, 300},
+                      KeyCase{"paddle taller than the field: down", 65, 0, 0, 600, -240, 0},
+                      KeyCase{"paddle taller than the field: up", 81, -240, 0, 600, 0, 0},
+                      KeyCase{"other key", 66, 136, 136, 60, 136, 136},
+                      KeyCase{"Q plus 256 matches nothing", 81 + 256, 136, 136, 60, 136, 136},
+                      KeyCase{"cursor down plus 256", 40 + 0x100, 136, 136, 60, 136, 136},
+                      KeyCase{"keypad 8 is not cursor up", 104, 136, 136, 60, 136, 136}));
+
+struct SharedCase {
+    const char* what;
+    std::uint8_t p1Up, p1Down, p2Up, p2Down;
+    std::uint16_t key;
+    int top1, top2;
+    int after1, after2;
+    friend std::ostream& operator<<(std::ostream& o, const SharedCase& c) { return o << c.what; }
+};
+
+class SharedKey : public Match, public ::testing::WithParamInterface<SharedCase> {};
+
+TEST_P(SharedKey, EveryMatchingTestMovesInItsOrder)
+{
+    const SharedCase c = GetParam();
+    P1UpKey = c.p1Up;
+    P1DownKey = c.p1Down;
+    P2UpKey = c.p2Up;
+    P2DownKey = c.p2Down;
+    Paddles(c.top1, c.top2);
+    std::uint16_t key = c.key;
+    Form1->FormKeyDown(Form1->BtnStart, key, ssShift);
+    EXPECT_EQ(Form1->Paddle1->Top(), c.after1);
+    EXPECT_EQ(Form1->Paddle2->Top(), c.after2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SharedKey,
+    ::testing::Values(
+        // Player 2 goes down, then up; player 1 up, then down.
+        SharedCase{"p2 both keys, free", 81, 65, 40, 40, 40, 136, 136, 136, 136},
+        SharedCase{"p2 both keys at 290", 81, 65, 40, 40, 40, 136, 290, 136, 280},
+        SharedCase{"p2 both keys at 300", 81, 65, 40, 40, 40, 136, 300, 136, 280},
+        SharedCase{"p1 both keys at 0", 81, 81, 38, 40, 81, 0, 136, 20, 136},
+        SharedCase{"p1 both keys at 10", 81, 81, 38, 40, 81, 10, 136, 20, 136},
+        SharedCase{"one key for both players", 38, 65, 38, 40, 38, 136, 136, 116, 116},
+        SharedCase{"all four one key", 81, 81, 81, 81, 81, 0, 300, 20, 280}));
+
+TEST_F(Match, KeysMovePaddlesWhateverTheGameIsDoing)
+{
+    frmops->P1Auto->SetChecked(true);
+    const std::function<void()> situations[] = {
+        [] {},                                                              // before the first serve
+        [] { Form1->BtnStart->Click(); },                                   // rally
+        [] { Form1->MenuItem12->Click(); },                                 // paused
+        [] { Form1->Ball->SetLeft(800); Form1->Timer1Timer(nullptr); },     // after a goal
+    };
+    int expected = 136;
+    for (const auto& situation : situations) {
+        situation();
+        std::uint16_t key = 65;
+        Form1->FormKeyDown(Form1, key, 0);
+        expected += 20;
+        EXPECT_EQ(Form1->Paddle1->Top(), expected);
+    }
+}
+
+// ---- Real key presses, routed as the platform does it ----
+
+class KeyPresses : public Match {
+protected:
+    void SetUp() override
+    {
+        Match::SetUp();
+        Form1->Show();
+        Form1->Window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(Form1->Window()));
+    }
+    static void Press(QWidget* window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    }
+};
+
+TEST_F(KeyPresses, FocusedPlayButtonAndTheWindowGetEachKeyOnce)
+{
+    Form1->BtnStart->Widget()->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), Form1->BtnStart->Widget());
+    Press(Form1->Window(), Qt::Key_A);
+    EXPECT_EQ(Form1->Paddle1->Top(), 156);
+    Press(Form1->Window(), Qt::Key_Down);
+    EXPECT_EQ(Form1->Paddle2->Top(), 156);
+
+    // The serve disables "Play!"; the keys still reach the window.
+    Form1->BtnStart->Click();
+    ASSERT_NE(QApplication::focusWidget(), Form1->BtnStart->Widget());
+    Press(Form1->Window(), Qt::Key_Q);
+    EXPECT_EQ(Form1->Paddle1->Top(), 136);
+    Press(Form1->Window(), Qt::Key_Up);
+    EXPECT_EQ(Form1->Paddle2->Top(), 136);
+}
+
+TEST_F(KeyPresses, ShiftedLettersAndKeypadKeysCarryTheirCodes)
+{
+    Press(Form1->Window(), Qt::Key_Q, Qt::ShiftModifier);
+    EXPECT_EQ(Form1->Paddle1->Top(), 116);
+    // Num Lock off: keypad 2 and 8 are the cursor keys.
+    Press(Form1->Window(), Qt::Key_Down, Qt::KeypadModifier);
+    EXPECT_EQ(Form1->Paddle2->Top(), 156);
+    // Num Lock on: keypad 8 is 104, no control key.
+    Press(Form1->Window(), Qt::Key_8, Qt::KeypadModifier);
+    EXPECT_EQ(Form1->Paddle2->Top(), 156);
+    P2UpKey = 104;
+    Press(Form1->Window(), Qt::Key_8, Qt::KeypadModifier);
+    EXPECT_EQ(Form1->Paddle2->Top(), 136);
+}
+
+TEST_F(KeyPresses, KeysInAnotherWindowOfTheGameMoveNoPaddle)
+{
+    const std::pair<TForm*, Qt::Key> windows[] = {{Form2, Qt::Key_A}, {frmops, Qt::Key_Q}, {frmops, Qt::Key_Down}};
+    for (const auto& [window, key] : windows) {
+        window->Show();
+        window->Window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window->Window()));
+        Press(window->Window(), key);
+        EXPECT_EQ(Form1->Paddle1->Top(), 136) << window->Name().toStdString();
+        EXPECT_EQ(Form1->Paddle2->Top(), 136) << window->Name().toStdString();
+    }
+}
+
+struct CodeCase {
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    std::uint16_t code;
+    friend std::ostream& operator<<(std::ostream& o, const CodeCase& c)
+    {
+        return o << "Qt key " << std::hex << c.qtKey << " modifiers " << c.modifiers.toInt();
+    }
+};
+
+class KeyCode : public ::testing::TestWithParam<CodeCase> {};
+
+TEST_P(KeyCode, IsTheGamesVirtualKey)
+{
+    const CodeCase c = GetParam();
+    EXPECT_EQ(VirtualKeyOf(c.qtKey, c.modifiers), c.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, KeyCode,
+    ::testing::Values(CodeCase{Qt::Key_Q, Qt::NoModifier, 81}, CodeCase{Qt::Key_Q, Qt::ShiftModifier, 81},
+                      CodeCase{Qt::Key_A, Qt::NoModifier, 65}, CodeCase{Qt::Key_Z, Qt::ShiftModifier, 90},
+                      CodeCase{Qt::Key_0, Qt::NoModifier, 48}, CodeCase{Qt::Key_9, Qt::NoModifier, 57},
+                      CodeCase{Qt::Key_Exclam, Qt::ShiftModifier, 49}, CodeCase{Qt::Key_Left, Qt::NoModifier, 37},
+                      CodeCase{Qt::Key_Up, Qt::NoModifier, 38}, CodeCase{Qt::Key_Right, Qt::NoModifier, 39},
+                      CodeCase{Qt::Key_Down, Qt::NoModifier, 40}, CodeCase{Qt::Key_PageUp, Qt::NoModifier, 33},
+                      CodeCase{Qt::Key_PageDown, Qt::NoModifier, 34}, CodeCase{Qt::Key_End, Qt::NoModifier, 35},
+                      CodeCase{Qt::Key_Home, Qt::NoModifier, 36}, CodeCase{Qt::Key_Shift, Qt::NoModifier, 16},
+                      CodeCase{Qt::Key_Control, Qt::NoModifier, 17}, CodeCase{Qt::Key_8, Qt::KeypadModifier, 104},
+                      CodeCase{Qt::Key_2, Qt::KeypadModifier, 98}, CodeCase{Qt::Key_0, Qt::KeypadModifier, 96},
+                      CodeCase{Qt::Key_9, Qt::KeypadModifier, 105}, CodeCase{Qt::Key_Up, Qt::KeypadModifier, 38},
+                      CodeCase{Qt::Key_Down, Qt::KeypadModifier, 40},
+                      CodeCase{Qt::Key_PageUp, Qt::KeypadModifier, 33},
+                      CodeCase{Qt::Key_PageDown, Qt::KeypadModifier, 34},
+                      CodeCase{Qt::Key_Asterisk, Qt::KeypadModifier, 106},
+                      CodeCase{Qt::Key_Plus, Qt::KeypadModifier, 107},
+                      CodeCase{Qt::Key_Minus, Qt::KeypadModifier, 109},
+                      CodeCase{Qt::Key_Slash, Qt::KeypadModifier, 111},
+                      CodeCase{Qt::Key_Backspace, Qt::NoModifier, 8}, CodeCase{Qt::Key_Tab, Qt::NoModifier, 9},
+                      CodeCase{Qt::Key_Return, Qt::NoModifier, 13}, CodeCase{Qt::Key_Enter, Qt::KeypadModifier, 13},
+                      CodeCase{Qt::Key_Escape, Qt::NoModifier, 27}, CodeCase{Qt::Key_Space, Qt::NoModifier, 32}));
