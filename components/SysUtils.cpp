@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include <cerrno>
+#include <cstring>
 #include <random>
 #include <vector>
 #include <sys/stat.h>
@@ -147,7 +148,9 @@ bool CreateDir(const QString& path) { return ::mkdir(QFile::encodeName(path).con
 
 void Sleep(int milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }
 
-int RunProgram(const QString& program, const QStringList& arguments)
+int RunProgram(const QString& program, const QStringList& arguments) { return RunProgram(program, arguments, {}); }
+
+int RunProgram(const QString& program, const QStringList& arguments, const RunOptions& options)
 {
     // posix_spawnp rather than QProcess: the child's output goes straight to
     // ours and nothing of Qt's event loop runs while we wait.
@@ -157,8 +160,32 @@ int RunProgram(const QString& program, const QStringList& arguments)
     std::vector<char*> argv;
     for (QByteArray& s : storage) argv.push_back(s.data());
     argv.push_back(nullptr);
+
+    QList<QByteArray> envStorage;
+    for (const auto& [name, value] : options.environment) envStorage.append(name + '=' + value);
+    std::vector<char*> envp;
+    for (QByteArray& e : envStorage) envp.push_back(e.data());
+    for (char** e = environ; *e; ++e) {
+        bool replaced = false;
+        for (const auto& added : options.environment) {
+            const QByteArray& name = added.first;
+            if (std::strncmp(*e, name.constData(), size_t(name.size())) == 0 && (*e)[name.size()] == '=') {
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) envp.push_back(*e);
+    }
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    const QByteArray folder = QFile::encodeName(options.workingFolder);
+    if (!folder.isEmpty()) ::posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
     pid_t pid = 0;
-    if (::posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0) {
         if (errno != EINTR) return -1;

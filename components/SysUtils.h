@@ -79,5 +79,13 @@ void Sleep(int milliseconds);
 // Returns its exit status, or -1 when it could not be started or was killed.
 int RunProgram(const QString& program, const QStringList& arguments);
 
+// The same, started in another working folder and with variables added to
+// (or replacing those of) our environment, for this one child only.
+struct RunOptions {
+    QString workingFolder;
+    QList<QPair<QByteArray, QByteArray>> environment;
+};
+int RunProgram(const QString& program, const QStringList& arguments, const RunOptions& options);
+
 // Starts a program in the background, not waited for; it outlives us.
 bool StartDetached(const QString& program, const QStringList& arguments = {});

@@ -1,0 +1,156 @@
+// Our check of minisign signatures agrees with the minisign tool itself, and
+// says in one line why a file fails.
+
+#include "update/UpdateTestSupport.h"
+
+#include "update/SignatureCheck.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+// Readable failures: the result's status line.
+void PrintTo(SignatureCheck result, std::ostream* os)
+{
+    *os << (result == SignatureCheck::Valid ? "valid" : SignatureCheckText(result).toStdString());
+}
+
+namespace {
+
+class Signatures : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        folder = new QTemporaryDir;
+        QDir().mkpath(folder->path() + QStringLiteral("/publisher"));
+        QDir().mkpath(folder->path() + QStringLiteral("/stranger"));
+        publisher = new MinisignKeys(folder->path() + QStringLiteral("/publisher"));
+        stranger = new MinisignKeys(folder->path() + QStringLiteral("/stranger"));
+    }
+    static void TearDownTestSuite()
+    {
+        delete publisher;
+        delete stranger;
+        delete folder;
+    }
+    void SetUp() override
+    {
+        // minisign writes the file's name into the trusted comment, so no line break.
+        file = temp.path() + u'/' + HostileName(false);
+        sig = file + QStringLiteral(".minisig");
+        WriteFile(file, "#!/bin/sh\necho new version\n");
+    }
+    SignatureCheck Check() const { return CheckSignature(file, sig, publisher->PublicKeyLine()); }
+
+    static QTemporaryDir* folder;
+    static MinisignKeys* publisher;
+    static MinisignKeys* stranger;
+    QTemporaryDir temp;
+    QString file, sig;
+};
+
+QTemporaryDir* Signatures::folder = nullptr;
+MinisignKeys* Signatures::publisher = nullptr;
+MinisignKeys* Signatures::stranger = nullptr;
+
+TEST_F(Signatures, ASignatureOfThePublisherPasses)
+{
+    Sign(*publisher, file, sig);
+    ASSERT_TRUE(MinisignAccepts(*publisher, file, sig));
+    EXPECT_EQ(Check(), SignatureCheck::Valid);
+    // The whole .pub file as the setting, and CR LF line ends, pass too.
+    EXPECT_EQ(CheckSignature(file, sig, QString::fromLatin1(ReadFile(publisher->publicKeyFile))), SignatureCheck::Valid);
+    WriteFile(sig, ReadFile(sig).replace("\n", "\r\n"));
+    EXPECT_EQ(Check(), SignatureCheck::Valid);
+}
+
+TEST_F(Signatures, AnEmptyAndABigFilePass)
+{
+    WriteFile(file, "");
+    Sign(*publisher, file, sig);
+    EXPECT_EQ(Check(), SignatureCheck::Valid);
+    WriteFile(file, QByteArray(3 * 1024 * 1024 + 17, 'x'));
+    Sign(*publisher, file, sig);
+    EXPECT_EQ(Check(), SignatureCheck::Valid);
+}
+
+// Each way a file can fail, checked against minisign's own verdict.
+TEST_F(Signatures, EveryChangeFailsAsMinisignSays)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> spoil;
+        SignatureCheck expected;
+    };
+    const std::vector<Case> cases = {
+        {"one byte of the file changed",
+         [&] {
+             QByteArray b = ReadFile(file);
+             b[3] = 'X';
+             WriteFile(file, b);
+         },
+         SignatureCheck::Mismatch},
+        {"a byte added", [&] { WriteFile(file, ReadFile(file) + "rm -rf ~\n"); }, SignatureCheck::Mismatch},
+        {"the trusted comment changed",
+         [&] {
+             QByteArray b = ReadFile(sig);
+             b.replace("trusted comment: ", "trusted comment: x");
+             WriteFile(sig, b);
+         },
+         SignatureCheck::Mismatch},
+        {"signed by another key", [&] { Sign(*stranger, file, sig); }, SignatureCheck::OtherKey},
+        {"legacy form (not prehashed)", [&] { Sign(*publisher, file, sig, {QStringLiteral("-l")}); },
+         SignatureCheck::UnsupportedForm},
+        {"no signature file", [&] { QFile::remove(sig); }, SignatureCheck::NoSignature},
+        {"empty signature file", [&] { WriteFile(sig, ""); }, SignatureCheck::BadSignature},
+        {"html instead of a signature", [&] { WriteFile(sig, "<html><body>404</body></html>\n"); },
+         SignatureCheck::BadSignature},
+        {"signature line cut short",
+         [&] {
+             QList<QByteArray> lines = ReadFile(sig).split('\n');
+             lines[1].chop(8);
+             WriteFile(sig, lines.join('\n'));
+         },
+         SignatureCheck::BadSignature},
+        {"global signature missing",
+         [&] {
+             QList<QByteArray> lines = ReadFile(sig).split('\n');
+             WriteFile(sig, lines.mid(0, 3).join('\n') + '\n');
+         },
+         SignatureCheck::BadSignature},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteFile(file, "#!/bin/sh\necho new version\n");
+        Sign(*publisher, file, sig);
+        c.spoil();
+        EXPECT_EQ(Check(), c.expected);
+        if (c.expected != SignatureCheck::UnsupportedForm) {
+            EXPECT_FALSE(MinisignAccepts(*publisher, file, sig));
+        }
+        EXPECT_FALSE(SignatureCheckText(c.expected).isEmpty());
+    }
+}
+
+TEST_F(Signatures, KeySettingMustBeAPublicKey)
+{
+    Sign(*publisher, file, sig);
+    EXPECT_EQ(CheckSignature(file, sig, QString()), SignatureCheck::NoKey);
+    EXPECT_EQ(CheckSignature(file, sig, QStringLiteral("  \n")), SignatureCheck::NoKey);
+    const QString key = publisher->PublicKeyLine();
+    for (const QString& bad : {QStringLiteral("not a key"), key.left(key.size() - 4), key + QStringLiteral("AAAA"),
+                               QString::fromLatin1(ReadFile(sig).split('\n')[1])}) {
+        EXPECT_EQ(CheckSignature(file, sig, bad), SignatureCheck::BadKey) << bad.toStdString();
+    }
+}
+
+TEST_F(Signatures, AFolderInPlaceOfTheFileFails)
+{
+    Sign(*publisher, file, sig);
+    QFile::remove(file);
+    QDir().mkdir(file);
+    EXPECT_EQ(Check(), SignatureCheck::Unreadable);
+}
+
+}  // namespace

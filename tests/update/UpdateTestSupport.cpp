@@ -1,0 +1,148 @@
+#include "update/UpdateTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+QString HostileName(bool withLineBreak)
+{
+    QString name = QStringLiteral("Tarnel Kwols 'single' \"double\" $HOME `touch pwned` ;ls * \\x");
+    if (withLineBreak) name += QStringLiteral("\nsecond line");
+    return name;
+}
+
+QString FtpServerPython() { return QStringLiteral("/usr/bin/python3"); }
+
+FtpServer::FtpServer(const QString& root, const QString& user, const QString& password)
+{
+    process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process_.start(FtpServerPython(),
+                   {QStringLiteral(TK_TEST_SOURCE_DIR "/update/ftp_server.py"), root, user, password});
+    if (!process_.waitForStarted(5000)) {
+        ADD_FAILURE() << "the FTP server did not start";
+        return;
+    }
+    if (!process_.waitForReadyRead(10000)) {
+        ADD_FAILURE() << "the FTP server gave no port";
+        return;
+    }
+    port_ = process_.readLine().trimmed().toInt();
+    if (port_ <= 0) ADD_FAILURE() << "the FTP server gave no port";
+}
+
+FtpServer::~FtpServer()
+{
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+namespace {
+
+QByteArray RunTool(const QString& program, const QStringList& arguments, int* exitCode = nullptr)
+{
+    QProcess p;
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(program, arguments);
+    p.waitForFinished(30000);
+    if (exitCode) *exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    return p.readAllStandardOutput() + p.readAllStandardError();
+}
+
+}  // namespace
+
+MinisignKeys::MinisignKeys(const QString& folder)
+    : publicKeyFile(folder + QStringLiteral("/update.pub")), secretKeyFile(folder + QStringLiteral("/update.key"))
+{
+    int rc = 0;
+    const QByteArray out =
+        RunTool(QStringLiteral("minisign"), {QStringLiteral("-G"), QStringLiteral("-W"), QStringLiteral("-p"),
+                                             publicKeyFile, QStringLiteral("-s"), secretKeyFile},
+                &rc);
+    if (rc != 0) ADD_FAILURE() << "minisign -G failed: " << out.constData();
+}
+
+QString MinisignKeys::PublicKeyLine() const
+{
+    const QList<QByteArray> lines = ReadFile(publicKeyFile).split('\n');
+    return lines.size() > 1 ? QString::fromLatin1(lines[1]) : QString();
+}
+
+void Sign(const MinisignKeys& keys, const QString& file, const QString& signature, const QStringList& extra)
+{
+    int rc = 0;
+    const QByteArray out = RunTool(QStringLiteral("minisign"), QStringList{QStringLiteral("-S"), QStringLiteral("-s"),
+                                                                            keys.secretKeyFile, QStringLiteral("-m"),
+                                                                            file, QStringLiteral("-x"), signature} +
+                                                                   extra,
+                                   &rc);
+    if (rc != 0) ADD_FAILURE() << "minisign -S failed: " << out.constData();
+}
+
+bool MinisignAccepts(const MinisignKeys& keys, const QString& file, const QString& signature)
+{
+    int rc = 0;
+    RunTool(QStringLiteral("minisign"), {QStringLiteral("-V"), QStringLiteral("-p"), keys.publicKeyFile,
+                                         QStringLiteral("-m"), file, QStringLiteral("-x"), signature},
+            &rc);
+    return rc == 0;
+}
+
+UpdaterEnvironment::UpdaterEnvironment(const QString& configFolder)
+{
+    Set("XDG_CONFIG_HOME", configFolder);
+    for (const char* v : {"TARNELKWOLS_UPDATE_WEB_HOST", "TARNELKWOLS_UPDATE_FTP_HOST", "TARNELKWOLS_UPDATE_FTP_PORT",
+                          "TARNELKWOLS_UPDATE_FTP_FOLDER", "TARNELKWOLS_UPDATE_FTP_LOGIN",
+                          "TARNELKWOLS_UPDATE_FTP_PASSWORD", "TARNELKWOLS_UPDATE_PUBLIC_KEY"})
+        Unset(v);
+}
+
+UpdaterEnvironment::~UpdaterEnvironment()
+{
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+        if (it->second.first)
+            qputenv(it->first.constData(), it->second.second);
+        else
+            qunsetenv(it->first.constData());
+    }
+}
+
+void UpdaterEnvironment::Save(const char* variable)
+{
+    saved_.push_back({QByteArray(variable), {qEnvironmentVariableIsSet(variable), qgetenv(variable)}});
+}
+
+void UpdaterEnvironment::Set(const char* variable, const QString& value)
+{
+    Save(variable);
+    qputenv(variable, value.toUtf8());
+}
+
+void UpdaterEnvironment::Unset(const char* variable)
+{
+    Save(variable);
+    qunsetenv(variable);
+}
+
+void WriteFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    f.write(bytes);
+}
+
+QByteArray ReadFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+QStringList FolderEntries(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    names.sort();
+    return names;
+}

@@ -1,0 +1,24 @@
+#include "update/UpdateDescription.h"
+
+#include "components/Application.h"
+#include "components/SysUtils.h"
+
+bool ReadUpdateDescription(TStringList& description)
+{
+    description.LoadFromFile(Application->Location() + QStringLiteral("updates.txt"));
+    if (description.Strings(0) != QLatin1String("[TarnelKwolsUpdateFile]")) return false;
+    if (description.Strings(4) != QLatin1String("[End]")) return false;
+    description.SetStrings(1, StringReplace(description.Strings(1), QStringLiteral("Version="), QString()));
+    description.SetStrings(2, StringReplace(description.Strings(2), QStringLiteral("FileName="), QString()));
+    description.SetStrings(3, StringReplace(description.Strings(3), QStringLiteral("Message="), QString()));
+    return true;
+}
+
+bool IsPlainFileName(const QString& name)
+{
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+    for (const QChar c : name) {
+        if (c == u'/' || c.category() == QChar::Other_Control) return false;
+    }
+    return true;
+}
