@@ -3,6 +3,7 @@
 #include "components/Application.h"
 #include "components/Forms.h"
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QPainter>
@@ -116,8 +117,12 @@ void TControl::SetVisible(bool visible)
 
 void TControl::SetFontHeight(int pixels)
 {
+    // The height is that of a line of text (ascent and descent), so a label
+    // as tall as its font height shows its text whole.
     QFont font = widget_->font();
-    font.setPixelSize(pixels);
+    int size = std::max(1, pixels);
+    font.setPixelSize(size);
+    while (size > 1 && QFontMetrics(font).height() > pixels) font.setPixelSize(--size);
     widget_->setFont(font);
     CaptionChanged();
 }

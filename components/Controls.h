@@ -74,6 +74,7 @@ public:
     bool Visible() const { return visible_; }
     void SetVisible(bool visible);
 
+    // The height of a line of text in pixels.
     void SetFontHeight(int pixels);
     void SetFontBold(bool bold);
     void SetFontName(const QString& family);

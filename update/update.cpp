@@ -177,16 +177,17 @@ void ApplyLayout(Tfrmupdate& f)
     f.SetPosition(462, 0);
     f.SetBorderIcons(biSystemMenu | biMinimize);
 
+    // Labels take the size of their text, but for the fixed-size title.
     const auto label = [&f](const char* name, int left, int top, int width, int height, const char* caption,
-                            int fontHeight) {
+                            int fontHeight, bool fixedSize = false) {
         auto* l = new TLabel(&f, QString::fromLatin1(name));
-        l->SetAutoSize(false);
+        l->SetAutoSize(!fixedSize);
         l->SetBounds(left, top, width, height);
         l->SetFontHeight(fontHeight);
         l->SetCaption(QString::fromLatin1(caption));
         return l;
     };
-    f.Label2 = label("Label2", 0, 8, 356, 31, "Updating Tarnel Kwols", 30);
+    f.Label2 = label("Label2", 0, 8, 356, 31, "Updating Tarnel Kwols", 30, true);
     f.Label2->SetAlignment(TAlignment::Center);
     f.Label1 = label("Label1", 32, 56, 170, 17, "Cheak for updates", 20);
     f.Label3 = label("Label3", 32, 88, 160, 17, "Download updates", 20);
