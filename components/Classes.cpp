@@ -3,6 +3,7 @@
 #include "components/SysUtils.h"
 
 #include <QFile>
+#include <QSaveFile>
 
 void TStringList::CheckIndex(int index) const
 {
@@ -57,10 +58,21 @@ void TStringList::LoadFromFile(const QString& fileName)
 
 void TStringList::SaveToFile(const QString& fileName) const
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // The lines go to a new file beside the old one, which takes its place
+    // only when every byte is on disk: a failed write never leaves a file
+    // short or empty.
+    // Unbuffered, so that a short write shows here: a buffered one that
+    // fails in commit() was seen to replace the file all the same.
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw EFileError(QStringLiteral("Unable to create file \"%1\"").arg(fileName));
     const QByteArray bytes = Text();
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        throw EFileError(QStringLiteral("Unable to write file \"%1\"").arg(fileName));
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        file.commit();  // only removes the new file
+        throw EFileError(QStringLiteral("Unable to write file \"%1\": %2").arg(fileName, reason));
+    }
+    if (!file.commit())
+        throw EFileError(QStringLiteral("Unable to write file \"%1\": %2").arg(fileName, file.errorString()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Lists of text lines, read and written whole.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -18,9 +19,10 @@ public:
     // adds no empty line. Raises "Unable to open file "<name>"" when the file
     // cannot be read.
     void LoadFromFile(const QString& fileName);
-    // Creates the file (or empties it) and writes every line followed by LF.
-    // Raises "Unable to create file "<name>"" when it cannot be created, and
-    // a write error when the disk refuses the text.
+    // Writes every line followed by LF into a new file that replaces the
+    // named one in one step, once all of it is written. Raises "Unable to
+    // create file "<name>"" when it cannot be created, and "Unable to write
+    // file "<name>"" when the disk refuses the text (the old file stays).
     void SaveToFile(const QString& fileName) const;
 
     // Splits text the way LoadFromFile splits a file.

@@ -31,18 +31,22 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
-    // The confirmed file after OK; empty after Cancel; unchanged after
-    // Escape or the close box.
+    // The chosen file after OK; empty after the Cancel button; unchanged
+    // after Escape or the close box. The dialog opens showing it.
     const QString& FileName() const { return fileName_; }
     void SetFileName(const QString& fileName) { fileName_ = fileName; }
 
-    // Shows the dialog modally; true when the user confirmed a file.
+    // Shows the dialog modally; true when the user confirmed a file that
+    // passed the options' checks. A save dialog refuses a name in a folder
+    // that does not exist (ofPathMustExist) or one that cannot be written
+    // (ofNoReadOnlyReturn) with a message; the name is kept all the same.
     bool Execute();
 
 protected:
     virtual bool IsSaveDialog() const = 0;
 
 private:
+    bool MayWrite(const QString& fileName) const;
     QString title_;
     QString filter_;
     QString fileName_;

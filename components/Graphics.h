@@ -3,7 +3,10 @@
 // colours (the top byte marks system and palette colours).
 
 #include <QColor>
+#include <QString>
+
 #include <cstdint>
+#include <vector>
 
 using TColor = std::int32_t;
 
@@ -27,3 +30,18 @@ constexpr TColor clDefault = 0x20000000;
 // top byte (system and palette colours) show as the toolkit's window text.
 QColor ToQColor(TColor color);
 TColor FromQColor(const QColor& color);
+
+// Colour text, as the game file stores colours: the name of the first entry
+// of the colour name table with that value, else "$" and 8 upper-case
+// hexadecimal digits.
+QString ColorToString(TColor color);
+// The text's first 255 characters: a name of the colour name table (case
+// ignored), else a whole number as StrToInt reads it, with its error.
+TColor StringToColor(const QString& text);
+
+struct TColorName {
+    QString name;
+    TColor value;
+};
+// The colour name table, in the order that decides which name a value gets.
+const std::vector<TColorName>& ColorNames();

@@ -81,13 +81,56 @@ std::int32_t StrToInt(const QString& text)
     return value;
 }
 
+namespace {
+
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A real number: a sign, digits with an optional fraction (at least one
+// digit in all), an optional exponent. Sets zero when every digit before
+// the exponent is 0; the exponent cannot make a number zero.
+bool ReadsAsNumber(const QString& text, bool& zero)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+    int digits = 0;
+    zero = true;
+    for (; i < n && IsDigit(text[i]); ++i, ++digits)
+        if (text[i] != u'0') zero = false;
+    if (i < n && text[i] == u'.') {
+        for (++i; i < n && IsDigit(text[i]); ++i, ++digits)
+            if (text[i] != u'0') zero = false;
+    }
+    if (digits == 0) return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-')) ++i;
+        if (i >= n || !IsDigit(text[i])) return false;
+        while (i < n && IsDigit(text[i])) ++i;
+    }
+    return i == n;
+}
+
+// ASCII letters compared without case; no other folding.
+bool SameTextAscii(const QString& text, QLatin1String word)
+{
+    if (text.size() != word.size()) return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
+        if (c != char16_t(word[i].unicode())) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool StrToBool(const QString& text)
 {
-    bool isNumber = false;
-    const double number = text.trimmed().isEmpty() ? 0.0 : text.toDouble(&isNumber);
-    if (isNumber && text == text.trimmed()) return number != 0.0;
-    if (text.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0) return true;
-    if (text.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0) return false;
+    bool zero = false;
+    if (ReadsAsNumber(text, zero)) return !zero;
+    if (SameTextAscii(text, QLatin1String("TRUE"))) return true;
+    if (SameTextAscii(text, QLatin1String("FALSE"))) return false;
     throw EConvertError(u'"' + text + u'"' + QStringLiteral(" is not a valid boolean."));
 }
 

@@ -48,7 +48,8 @@ QString UIntToStr(std::uint32_t value);
 std::int32_t StrToInt(const QString& text);
 bool TryStrToInt(const QString& text, std::int32_t& value);
 
-// Numbers are true unless zero; otherwise "TRUE" or "FALSE" in any case.
+// A real number (fraction and exponent optional) is true unless it is zero;
+// otherwise "TRUE" or "FALSE", ASCII case ignored.
 bool StrToBool(const QString& text);
 QString BoolToStr(bool value);  // "TRUE" or "FALSE"
 
