@@ -1,0 +1,42 @@
+#!/bin/sh
+# Help, Update... against a loopback server that offers a newer version:
+# first a tampered program, which fails its check and never runs; then the
+# program as its publisher signed it, which starts while the game ends
+# with exit code 0.
+set -u
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/update_lib.sh"
+
+NAME='Tarnel Kwols 2 $v `touch pwned` ;*'
+OFFERED="$SERVER/tarnelkwols/$NAME"
+start_ftp_server
+make_keys
+describe 2 "$NAME" "Version 2: a faster ball"
+printf '#!/bin/sh\necho "$0" > "%s"\n' "$MARKER" >"$OFFERED"
+minisign -S -s "$WORK/keys/sec" -m "$OFFERED" </dev/null >/dev/null || fail "minisign -S"
+printf 'touch "%s"\n' "$MARKER" >>"$OFFERED"   # changed after signing
+
+start_game
+main=$(wait_window "Tarnel Kwols!") || fail "no main window"
+sleep 0.5
+upd=$(open_update_window "$main") || fail "no update window"
+check_for_updates "$upd"
+sleep 3
+screenshot update-tampered
+[ -e "$MARKER" ] && fail "the tampered program ran"
+[ -x "$PROGRAM/$NAME" ] && fail "the tampered program was made executable"
+kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended after a failed check"
+
+# The publisher's own file and signature.
+printf '#!/bin/sh\necho "$0" > "%s"\n' "$MARKER" >"$OFFERED"
+minisign -S -s "$WORK/keys/sec" -m "$OFFERED" </dev/null >/dev/null || fail "minisign -S"
+check_for_updates "$upd"
+sleep 2
+screenshot update-installing
+expect_exit_code 0
+for _ in $(seq 50); do [ -e "$MARKER" ] && break; sleep 0.1; done
+[ "$(cat "$MARKER" 2>/dev/null)" = "$PROGRAM/$NAME" ] || fail "the new version did not start"
+[ "$(stat -c %a "$PROGRAM/$NAME")" = 770 ] || fail "mode $(stat -c %a "$PROGRAM/$NAME")"
+[ -e "$PROGRAM/updates.txt" ] && fail "updates.txt left behind"
+[ -e "$PROGRAM/pwned" ] || [ -e "$WORK/pwned" ] && fail "a name was run as a command"
+echo "tampered update refused; signed update started, game ended with 0"
