@@ -279,6 +279,19 @@ TEST_F(Procedure, InstallsAndStartsTheVerifiedProgram)
     EXPECT_GT(ticks, 5);
 }
 
+// Exit while the run lets events through ends the game only after the run:
+// the new version is still fetched, checked and started.
+TEST_F(Procedure, ExitDuringTheRunLetsItFinish)
+{
+    Describe("2", kOffered.toUtf8());
+    OfferProgram(publisher);
+    QTimer::singleShot(0, [] { Form1->MenuItem13->Click(); });
+    Run();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(Status().last(), QStringLiteral("Complete!"));
+    EXPECT_TRUE(MarkerAppears(5000));
+}
+
 // A run starts from pending marks and an empty list; the window's Close
 // works while it runs and the run goes on to its end.
 TEST_F(Procedure, SecondRunStartsAfreshAndCloseHidesTheWindowMidRun)
