@@ -26,8 +26,12 @@ protected:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget) return false;
         // A key event travels up from its first receiver; act there only.
-        QWidget* focus = QApplication::focusWidget();
-        if (focus ? widget != focus : !widget->isWindow()) return false;
+        // That is the focus widget of the window the key went to, or the
+        // window itself. (The application's focus widget can be stale: a
+        // closed menu keeps it when no control of the window had the focus.)
+        QWidget* window = widget->window();
+        QWidget* first = window->focusWidget() ? window->focusWidget() : window;
+        if (widget != first) return false;
         TControl* control = TControl::FromWidget(widget);
         if (!control) return false;
         const TKeyEvent& handler = press ? control->OnKeyDown : control->OnKeyUp;
@@ -35,7 +39,6 @@ protected:
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         std::uint16_t key = VirtualKeyOf(*keyEvent);
         const TShiftState shift = ShiftStateOf(keyEvent->modifiers());
-        QWidget* window = widget->window();
         HandleEvent([&] { handler(control, key, shift); });
         // A key whose handler closed its window goes no further.
         return !window->isVisible();
@@ -111,6 +114,8 @@ void ShowMessage(const QString& text)
         return;
     }
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok);
+    // Real-window tests read what the box says from its X11 window role.
+    if (qEnvironmentVariableIsSet("TK_TEST_BOX_TEXT_AS_ROLE")) box.setWindowRole(text);
     box.exec();
 }
 

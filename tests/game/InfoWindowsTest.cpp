@@ -156,6 +156,7 @@ TEST_F(InfoWindows, AboutLayout)
     EXPECT_TRUE(Form2->lblinfo->Caption().contains(QStringLiteral("Tarnel Kwols")));
     EXPECT_TRUE(Form2->lblinfo->Caption().contains(QStringLiteral("1.0")));
     EXPECT_EQ(Form2->Label7->Caption(), QStringLiteral("https://www.qt.io/"));
+    EXPECT_TRUE(Form2->Image1->HasPicture());
     // The self-sizing labels start where the layout puts them.
     EXPECT_EQ(Form2->Label3->Left(), 8);
     EXPECT_EQ(Form2->Label3->Top(), 88);

@@ -7,7 +7,9 @@
 #include "game/About.h"
 
 #include <QApplication>
+#include <QAction>
 #include <QMainWindow>
+#include <QMenu>
 #include <QTest>
 
 #include <ostream>
@@ -216,3 +218,24 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{Qt::Key_Backspace, Qt::NoModifier, 8}, CodeCase{Qt::Key_Tab, Qt::NoModifier, 9},
                       CodeCase{Qt::Key_Return, Qt::NoModifier, 13}, CodeCase{Qt::Key_Enter, Qt::KeypadModifier, 13},
                       CodeCase{Qt::Key_Escape, Qt::NoModifier, 27}, CodeCase{Qt::Key_Space, Qt::NoModifier, 32}));
+
+TEST_F(KeyPresses, KeysReachTheGameAfterAMenuWasUsed)
+{
+    // A serve leaves no control with the focus; then a menu is opened and
+    // an item chosen with the keyboard. The menu must not keep the keys.
+    Form1->BtnStart->Widget()->setFocus();
+    Form1->BtnStart->Click();
+    QMenu* settings = Form1->MenuItem2->Action()->menu();
+    settings->popup(QPoint(300, 300));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(settings));
+    QTest::keyClick(settings, Qt::Key_Down);
+    QTest::keyClick(settings, Qt::Key_Down);
+    QTest::keyClick(settings, Qt::Key_Down);
+    QTest::keyClick(settings, Qt::Key_Return);  // Pause
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !settings->isVisible(); }));
+    ASSERT_TRUE(Form1->MenuItem12->Checked());
+    Press(Form1->Window(), Qt::Key_A);
+    EXPECT_EQ(Form1->Paddle1->Top(), 156);
+    Press(Form1->Window(), Qt::Key_Up);
+    EXPECT_EQ(Form1->Paddle2->Top(), 116);
+}

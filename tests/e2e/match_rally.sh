@@ -1,0 +1,82 @@
+#!/bin/sh
+# "Play!" serves; the ball flies level (no level chosen yet), drawn whole
+# in every frame, passes the paddle that was moved away, and the goal box
+# names the scorer. Pause stops and restarts the ball; New Game puts it
+# back in the middle.
+set -u
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/match_lib.sh"
+
+export TK_TEST_BOX_TEXT_AS_ROLE=1
+start_game
+win=$(wait_window "Tarnel Kwols!") || fail "no main window"
+focus_game "$win"
+keys q q q q q q q
+expect_paddles left-paddle-up 0 136
+shoot_game before-serve
+set -- $(ball_box before-serve)
+[ "$3" -ge 343 ] && [ "$3" -le 346 ] && [ "$4" -ge 180 ] && [ "$4" -le 183 ] || fail "ball not in the middle: $*"
+
+play_y=$((MENU_HEIGHT + 380))
+click_at "$win" 343 "$play_y"   # Play!
+# The first serve of every run goes right; the right paddle sends the ball
+# back past the left one. Each frame shows one whole ball, somewhere else,
+# at the same height: no trail, no frame without the ball.
+last=none
+frames=0
+while [ "$frames" -lt 8 ]; do
+    shoot_game "rally-$frames"
+    box=$(ball_box "rally-$frames")
+    if [ -z "$box" ]; then
+        # Gone: past a goal line, so the goal box comes within a tick.
+        sleep 0.3
+        xdotool search --onlyvisible --name '^tarnel-kwols$' >/dev/null || fail "frame $frames without the ball"
+        break
+    fi
+    set -- $box
+    [ "$1" -le 18 ] && [ "$2" -le 17 ] && [ "$1" -ge 10 ] || fail "frame $frames: ball drawn as $1x$2"
+    [ "$4" -ge 180 ] && [ "$4" -le 183 ] || fail "frame $frames: ball at height $4"
+    [ "$3" != "$last" ] || fail "frame $frames: the ball stands at $3"
+    echo "frame $frames: ball at $3,$4 ($1x$2)"
+    last=$3
+    frames=$((frames + 1))
+    sleep 0.2
+done
+[ "$frames" -ge 2 ] || fail "only $frames frames of the rally"
+box=$(wait_window tarnel-kwols) || fail "no goal box"
+text=$(xprop -id "$box" WM_WINDOW_ROLE | sed 's/^[^"]*"//; s/"$//')
+[ "$text" = "Player 2 Scores!" ] || fail "goal box says '$text'"
+screenshot goal-box
+xdotool windowfocus --sync "$box"; xdotool key Return
+wait_window_gone tarnel-kwols || fail "goal box still open"
+sleep 0.3
+shoot_game after-goal
+set -- $(ball_box after-goal)
+[ "$3" -ge 343 ] && [ "$3" -le 346 ] || fail "ball not back in the middle: $*"
+
+# The next serve; Pause stops the ball, a second Pause lets it go on.
+focus_game "$win"
+click_at "$win" 343 "$play_y"   # Play!
+sleep 0.2
+choose_menu_item "$win" 60 3   # Settings, Pause
+sleep 0.3
+shoot_game paused
+# "Play!" took the focus with the click and lost it when it was disabled:
+# the keys still reach the game, also while it is paused.
+keys a
+expect_paddles paused-keys 20 136
+[ -n "$(ball_box paused)" ] || fail "no ball after the serve"
+[ "$(ball_box paused)" = "$(ball_box paused-keys)" ] || fail "the ball moved while paused"
+choose_menu_item "$win" 60 3   # Settings, Pause
+sleep 0.4
+shoot_game resumed
+[ "$(ball_box resumed)" != "$(ball_box paused)" ] || fail "the ball did not go on after Pause"
+
+choose_menu_item "$win" 20 1   # File, New Game
+sleep 0.3
+shoot_game new-game
+set -- $(ball_box new-game)
+[ "$3" -ge 343 ] && [ "$3" -le 346 ] && [ "$4" -ge 180 ] && [ "$4" -le 183 ] || fail "New Game left the ball at $*"
+choose_menu_item "$win" 20 4   # File, Exit
+expect_exit_code 0
+echo "rally ended in '$text'; Pause and New Game work"
