@@ -77,9 +77,11 @@ TStringList FetchScriptLines(const QString& fileName)
     RequireSendable("UpdateFtpFolder", UpdateFtpFolder());
     RequireSendable("UpdateFtpLogin", UpdateFtpLogin());
     RequireSendable("UpdateFtpPassword", UpdateFtpPassword());
+    // exec: the shell reads no more of the script once the client runs, so
+    // a download that lands over "update.sh" is never run as its rest.
     // -n: no ~/.netrc, the account comes below; -g: no globbing, so a name
     // with "*" never stands for other files.
-    QString start = QStringLiteral("ftp -n -g -- ") + ShellWord(UpdateFtpHost());
+    QString start = QStringLiteral("exec ftp -n -g -- ") + ShellWord(UpdateFtpHost());
     if (const QString port = UpdateFtpPort(); !port.isEmpty()) start += u' ' + ShellWord(port);
     start += QStringLiteral(" <<_end");
 

@@ -75,6 +75,9 @@ void Tfrmupdate::BitBtn1Click(TObject*)
     SetRow(*this, 3, Mark::Pending, true);
     staitus->Clear();
 
+    // The steps up to the start of the new version; every expected failure
+    // returns early, to the enabling of the button. An error skips that too
+    // and leaves the button disabled (the final part still runs).
     [&] {
         const QString webHost = UpdateWebHost();
         AddStatus(*this, QStringLiteral("Testing connection to ") + webHost);

@@ -81,6 +81,19 @@ TEST_F(Fetch, PatternNameNeverStandsForAnotherFile)
     EXPECT_EQ(ReadFile(program + QStringLiteral("tarnel*")), "offered\n");
 }
 
+// An offered file named like the script lands over it while the fetch runs;
+// nothing of it may be read as more of the script.
+TEST_F(Fetch, AFileNamedLikeTheScriptIsNeverRun)
+{
+    const QString marker = temp.path() + QStringLiteral("/ran");
+    WriteFile(serverFolder + QStringLiteral("/update.sh"),
+              QByteArray(4000, '#') + "\ntouch '" + marker.toUtf8() + "'\n" + QByteArray(9000, '#') + "\ntouch '" +
+                  marker.toUtf8() + "'\n");
+    FetchFromUpdateServer(QStringLiteral("update.sh"));
+    EXPECT_FALSE(FileExists(marker));
+    EXPECT_EQ(FolderEntries(program), QStringList{});
+}
+
 TEST_F(Fetch, ReplacesAFileOfTheSameName)
 {
     WriteFile(serverFolder + QStringLiteral("/updates.txt"), "new\n");
@@ -124,7 +137,7 @@ TEST_F(Fetch, ScriptNeverHoldsThePassword)
     EXPECT_FALSE(script.contains(kPassword.toUtf8()));
     EXPECT_FALSE(script.contains("id"));  // no piece of it, escaped or not
     EXPECT_FALSE(script.contains("player"));
-    EXPECT_TRUE(script.startsWith("ftp -n -g -- '127.0.0.1' '"));
+    EXPECT_TRUE(script.startsWith("exec ftp -n -g -- '127.0.0.1' '"));
     EXPECT_TRUE(script.endsWith("\nquit _end\n"));
     // Yet the same account does log in: the fetch works with it.
     WriteFile(serverFolder + QStringLiteral("/updates.txt"), "x\n");

@@ -369,7 +369,7 @@ TEST_P(Errors, StopTheRunAndLeaveTheButtonDisabled)
     EXPECT_EQ(Status().last(), GetParam().lastLine);
     EXPECT_EQ(Marks(), GetParam().marks);
     EXPECT_FALSE(frmupdate->BitBtn1->Enabled());
-    EXPECT_FALSE(FileExists(program + QStringLiteral("updates.txt")));
+    EXPECT_FALSE(QFileInfo(program + QStringLiteral("updates.txt")).isFile());
     Run();  // a disabled button does nothing
     EXPECT_EQ(boxes.Seen().size(), 1u);
 }
@@ -388,6 +388,10 @@ INSTANTIATE_TEST_SUITE_P(
         RaisedError{"VersionNoInteger", SETUP(p.Describe("Version=2", "x")),
                     QStringLiteral("\"Version=2\" is an invalid integer"), QStringLiteral("Checking for updates..."),
                     "pending pending pending"},
+        RaisedError{"DescriptionCannotBeRead",
+                    SETUP(p.Describe("2", "x"); QDir().mkdir(p.program + QStringLiteral("updates.txt"))),
+                    QStringLiteral("Unable to open file \"<program>updates.txt\""),
+                    QStringLiteral("Checking for updates..."), "pending pending pending"},
         RaisedError{"ScriptCannotBeWritten", SETUP(QDir().mkdir(p.program + QStringLiteral("update.sh"))),
                     QStringLiteral("Unable to create file \"<program>update.sh\""),
                     QStringLiteral("Checking for updates..."), "pending pending pending"}),

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,8 @@ bool MinisignAccepts(const MinisignKeys& keys, const QString& file, const QStrin
 UpdaterEnvironment::UpdaterEnvironment(const QString& configFolder)
 {
     Set("XDG_CONFIG_HOME", configFolder);
+    // Qt takes the folder once per process; tests run in one process too.
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configFolder);
     for (const char* v : {"TARNELKWOLS_UPDATE_WEB_HOST", "TARNELKWOLS_UPDATE_FTP_HOST", "TARNELKWOLS_UPDATE_FTP_PORT",
                           "TARNELKWOLS_UPDATE_FTP_FOLDER", "TARNELKWOLS_UPDATE_FTP_LOGIN",
                           "TARNELKWOLS_UPDATE_FTP_PASSWORD", "TARNELKWOLS_UPDATE_PUBLIC_KEY"})
