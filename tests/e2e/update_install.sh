@@ -21,7 +21,13 @@ main=$(wait_window "Tarnel Kwols!") || fail "no main window"
 sleep 0.5
 upd=$(open_update_window "$main") || fail "no update window"
 check_for_updates "$upd"
-sleep 3
+# The run has ended when the program is downloaded and the description and
+# the signature are removed again.
+for _ in $(seq 100); do
+    [ -e "$PROGRAM/$NAME" ] && [ ! -e "$PROGRAM/updates.txt" ] && [ ! -e "$PROGRAM/$NAME.minisig" ] && break
+    sleep 0.1
+done
+sleep 0.5
 screenshot update-tampered
 [ -e "$MARKER" ] && fail "the tampered program ran"
 [ -x "$PROGRAM/$NAME" ] && fail "the tampered program was made executable"
