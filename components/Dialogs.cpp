@@ -49,9 +49,12 @@ bool TFileDialog::Execute()
         if (!(options_ & ofOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
         if (options_ & ofViewDetail) dialog.setViewMode(QFileDialog::Detail);
         dialog.setSizeGripEnabled(options_ & ofEnableSizing);
+        // Qt takes the patterns from the parentheses at the end of each
+        // entry; the list shows the description alone, as the filter has it.
         QStringList filters;
         const QStringList parts = filter_.split(u'|');
         for (int i = 0; i + 1 < parts.size(); i += 2) filters << parts[i] + QStringLiteral(" (") + parts[i + 1] + u')';
+        dialog.setOption(QFileDialog::HideNameFilterDetails);
         dialog.setNameFilters(filters);
         if (width_ > 0) dialog.resize(width_, height_);
         if (!fileName_.isEmpty()) dialog.selectFile(fileName_);

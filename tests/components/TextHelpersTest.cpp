@@ -4,6 +4,8 @@
 #include "components/Graphics.h"
 #include "components/SysUtils.h"
 
+#include "support/Printers.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,9 +17,6 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
-
-// Failures show texts as text.
-void PrintTo(const QString& text, std::ostream* os) { *os << ::testing::PrintToString(text.toStdString()); }
 
 namespace {
 

@@ -11,6 +11,8 @@
 #include "settings/TestKey.h"
 #include "settings/uOps.h"
 
+#include "support/Printers.h"
+
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -21,9 +23,6 @@
 
 using Testing::ModalAnswer;
 using Testing::ModalKind;
-
-// Failures show texts as text.
-void PrintTo(const QString& text, std::ostream* os) { *os << ::testing::PrintToString(text.toStdString()); }
 
 namespace {
 

@@ -1,0 +1,211 @@
+// The open and save dialogs as the real Qt file dialog shows them: what
+// their file name holds after OK, the Cancel button, Escape and the close
+// box, and the settings the main window gives them.
+
+#include "support/GameWindows.h"
+
+#include "components/Dialogs.h"
+#include "game/TarnelKwols.h"
+
+#include "support/Printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <ostream>
+
+namespace {
+
+// Runs what a person would do once a modal window of type W is up. Gives up
+// after a few seconds, closing whatever is open, so a test cannot hang.
+template <class W>
+void WhenShown(std::function<void(W*)> act, QWidget* notThis = nullptr)
+{
+    auto* poll = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, [poll, tries, act, notThis] {
+        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+        if (w && w != notThis && w->isVisible()) {
+            poll->deleteLater();
+            poll->stop();
+            act(w);
+        } else if (++*tries > 300) {
+            poll->deleteLater();
+            poll->stop();
+            ADD_FAILURE() << "no dialog came up";
+            if (QWidget* other = QApplication::activeModalWidget()) other->close();
+        }
+    });
+    poll->start(10);
+}
+
+void TypeNameAndConfirm(QFileDialog* d, const QString& name)
+{
+    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(edit, nullptr);
+    // As a person types: into the focused field, which is what makes the
+    // dialog drop the file still marked in its list.
+    d->activateWindow();
+    edit->setFocus();
+    QApplication::processEvents();
+    edit->setText(name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+void PressCancelButton(QFileDialog* d)
+{
+    d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+}
+
+class FileDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        QFile file(dir.filePath(QStringLiteral("game.TKX")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        dialog.SetTitle(QStringLiteral("Open Tarnel Kwols Game"));
+        dialog.SetFilter(QStringLiteral("Tarnel Kwols Game (*.TKX)|*.TKX"));
+        dialog.SetOptions(ofPathMustExist | ofFileMustExist | ofCreatePrompt | ofEnableSizing | ofViewDetail);
+        dialog.SetSize(441, 468);
+    }
+
+    QTemporaryDir dir;
+    TOpenDialog dialog{nullptr, QStringLiteral("OpenDialog1")};
+};
+
+}  // namespace
+
+TEST_F(FileDialog, OkGivesTheChosenFile)
+{
+    WhenShown<QFileDialog>([&](QFileDialog* d) { TypeNameAndConfirm(d, dir.filePath(QStringLiteral("game.TKX"))); });
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName(), dir.filePath(QStringLiteral("game.TKX")));
+}
+
+TEST_F(FileDialog, CancelButtonEmptiesTheName)
+{
+    dialog.SetFileName(dir.filePath(QStringLiteral("game.TKX")));
+    WhenShown<QFileDialog>(PressCancelButton);
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName(), QString());
+}
+
+TEST_F(FileDialog, EscapeAndTheCloseBoxKeepTheName)
+{
+    const QString earlier = dir.filePath(QStringLiteral("game.TKX"));
+    dialog.SetFileName(earlier);
+    WhenShown<QFileDialog>([](QFileDialog* d) { QTest::keyClick(d->focusWidget() ? d->focusWidget() : d, Qt::Key_Escape); });
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName(), earlier);
+
+    WhenShown<QFileDialog>([](QFileDialog* d) { d->close(); });
+    EXPECT_FALSE(dialog.Execute());
+    EXPECT_EQ(dialog.FileName(), earlier);
+
+    TOpenDialog fresh(nullptr, QStringLiteral("fresh"));
+    WhenShown<QFileDialog>([](QFileDialog* d) { d->close(); });
+    EXPECT_FALSE(fresh.Execute());
+    EXPECT_EQ(fresh.FileName(), QString());
+}
+
+TEST_F(FileDialog, OpensShowingTheNameItHoldsWithItsSettings)
+{
+    dialog.SetFileName(dir.filePath(QStringLiteral("game.TKX")));
+    QString shownName, shownFolder, title, filter;
+    QSize size;
+    bool detail = false, sizeGrip = false;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        shownName = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text();
+        shownFolder = d->directory().absolutePath();
+        title = d->windowTitle();
+        filter = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+        size = d->size();
+        detail = d->viewMode() == QFileDialog::Detail;
+        sizeGrip = d->isSizeGripEnabled();
+        PressCancelButton(d);
+    });
+    dialog.Execute();
+    EXPECT_EQ(shownName, QStringLiteral("game.TKX"));
+    EXPECT_EQ(shownFolder, QDir(dir.path()).absolutePath());
+    EXPECT_EQ(title, QStringLiteral("Open Tarnel Kwols Game"));
+    EXPECT_EQ(filter, QStringLiteral("Tarnel Kwols Game (*.TKX)"));
+    EXPECT_EQ(size, QSize(441, 468));
+    EXPECT_TRUE(detail);
+    EXPECT_TRUE(sizeGrip);
+}
+
+// The save dialog asks before the name as chosen would replace a file; a
+// refusal keeps it open.
+TEST_F(FileDialog, SaveAsksBeforeReplacingTheChosenFileOnly)
+{
+    TSaveDialog save(nullptr, QStringLiteral("SaveDialog1"));
+    save.SetOptions(ofOverwritePrompt | ofPathMustExist | ofNoReadOnlyReturn | ofEnableSizing | ofViewDetail);
+    const QString existing = dir.filePath(QStringLiteral("game.TKX"));
+
+    QString question;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        WhenShown<QMessageBox>(
+            [&, d](QMessageBox* box) {
+                question = box->text();
+                box->button(QMessageBox::No)->click();
+                // Still open: this time the user takes another name.
+                WhenShown<QFileDialog>([&](QFileDialog* again) { TypeNameAndConfirm(again, dir.filePath(QStringLiteral("game"))); });
+            },
+            d);
+        TypeNameAndConfirm(d, existing);
+    });
+    EXPECT_TRUE(save.Execute());
+    EXPECT_TRUE(question.contains(QStringLiteral("game.TKX"))) << question.toStdString();
+    EXPECT_EQ(save.FileName(), dir.filePath(QStringLiteral("game"))) << "no file \"game\" exists: nothing was asked";
+
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Yes)->click(); }, d);
+        TypeNameAndConfirm(d, existing);
+    });
+    EXPECT_TRUE(save.Execute());
+    EXPECT_EQ(save.FileName(), existing);
+}
+
+TEST(GameDialogs, MainWindowGivesTheirTitlesFiltersAndSize)
+{
+    QTemporaryDir dir;
+    CreateGameWindows(dir.path() + u'/');
+    struct Case {
+        TFileDialog* dialog;
+        const char* title;
+        QFileDialog::AcceptMode mode;
+    };
+    for (const Case& c : {Case{Form1->OpenDialog1, "Open Tarnel Kwols Game", QFileDialog::AcceptOpen},
+                          Case{Form1->SaveDialog1, "Save Game As", QFileDialog::AcceptSave}}) {
+        QString title, filter;
+        QSize size;
+        QFileDialog::AcceptMode mode = QFileDialog::AcceptOpen;
+        WhenShown<QFileDialog>([&](QFileDialog* d) {
+            title = d->windowTitle();
+            filter = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))->currentText();
+            size = d->size();
+            mode = d->acceptMode();
+            d->close();
+        });
+        c.dialog->Execute();
+        EXPECT_EQ(title, QLatin1String(c.title));
+        EXPECT_EQ(filter, QStringLiteral("Tarnel Kwols Game (*.TKX)"));
+        EXPECT_EQ(size, QSize(441, 468));
+        EXPECT_EQ(mode, c.mode);
+        EXPECT_EQ(c.dialog->FileName(), QString()) << "no file name at first";
+    }
+}
