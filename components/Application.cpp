@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 #include <cstdio>
@@ -14,6 +15,34 @@
 TApplication* Application = nullptr;
 
 namespace {
+
+// Return pressed and released in one window clicks the window's default
+// button, or its focused button when it has a default one. A press that a
+// key handler took (its window closed) counts for no window, so its release
+// clicks nothing where the focus then is.
+class DefaultButtonKeys {
+public:
+    // Says whether the event is used up.
+    bool Handle(const QKeyEvent& event, QWidget* window, TControl* receiver, bool pressTaken)
+    {
+        if (VirtualKeyOf(event) != vk::Return || event.isAutoRepeat()) return false;
+        if (event.type() == QEvent::KeyPress) {
+            pressedIn_ = pressTaken ? nullptr : window;
+            return false;
+        }
+        const bool pressedHere = pressedIn_ == window;
+        pressedIn_ = nullptr;
+        TForm* form = pressedHere ? dynamic_cast<TForm*>(TControl::FromWidget(window)) : nullptr;
+        if (!form || !form->DefaultButton()) return false;
+        auto* button = dynamic_cast<TButton*>(receiver);
+        if (!button || button->Form() != form) button = form->DefaultButton();
+        button->Click();
+        return true;
+    }
+
+private:
+    QPointer<QWidget> pressedIn_;
+};
 
 // Sends each key press to the key-down handler of the control holding the
 // focus, or of the window when no control holds it: never both.
@@ -34,15 +63,21 @@ protected:
         if (widget != first) return false;
         TControl* control = TControl::FromWidget(widget);
         if (!control) return false;
-        const TKeyEvent& handler = press ? control->OnKeyDown : control->OnKeyUp;
-        if (!handler) return false;
         auto* keyEvent = static_cast<QKeyEvent*>(event);
-        std::uint16_t key = VirtualKeyOf(*keyEvent);
-        const TShiftState shift = ShiftStateOf(keyEvent->modifiers());
-        HandleEvent([&] { handler(control, key, shift); });
-        // A key whose handler closed its window goes no further.
-        return !window->isVisible();
+        bool taken = false;
+        const TKeyEvent& handler = press ? control->OnKeyDown : control->OnKeyUp;
+        if (handler) {
+            std::uint16_t key = VirtualKeyOf(*keyEvent);
+            const TShiftState shift = ShiftStateOf(keyEvent->modifiers());
+            HandleEvent([&] { handler(control, key, shift); });
+            // A key whose handler closed its window goes no further.
+            taken = !window->isVisible();
+        }
+        return defaultButtons_.Handle(*keyEvent, window, control, taken) || taken;
     }
+
+private:
+    DefaultButtonKeys defaultButtons_;
 };
 
 int errorBoxDepth = 0;

@@ -172,7 +172,10 @@ TLabel::TLabel(TWinControl* parent, QString name) : TControl(parent, std::move(n
 void TLabel::SetAutoSize(bool autoSize)
 {
     autoSize_ = autoSize;
-    if (autoSize_) FitToText();
+    if (autoSize_)
+        FitToText();
+    else
+        PlaceWidget();
 }
 
 void TLabel::SetAlignment(TAlignment alignment)
@@ -181,9 +184,14 @@ void TLabel::SetAlignment(TAlignment alignment)
                       : alignment == TAlignment::RightJustify ? Qt::AlignRight
                                                               : Qt::AlignLeft;
     label_->setAlignment(h | Qt::AlignTop);
+    PlaceWidget();
 }
 
-void TLabel::SetWordWrap(bool wrap) { label_->setWordWrap(wrap); }
+void TLabel::SetWordWrap(bool wrap)
+{
+    label_->setWordWrap(wrap);
+    PlaceWidget();
+}
 
 void TLabel::CaptionChanged()
 {
@@ -192,7 +200,33 @@ void TLabel::CaptionChanged()
     QString shown = Caption();
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     label_->setText(shown);
-    if (autoSize_) FitToText();
+    if (autoSize_)
+        FitToText();
+    else
+        PlaceWidget();
+}
+
+void TLabel::BoundsChanged() { PlaceWidget(); }
+
+// The windows were laid out for a toolkit that does not cut a label's text
+// at its box: a fixed-size label whose text is taller or wider than its box
+// shows the whole text, running on below and to the side its alignment
+// gives. The label's bounds stay as they were set.
+void TLabel::PlaceWidget()
+{
+    if (!Widget()) return;
+    QRect shown(Left(), Top(), Width(), Height());
+    if (!autoSize_ && Color() == clNone && !Caption().isEmpty()) {
+        const QSize text = label_->wordWrap() ? QSize(Width(), label_->heightForWidth(Width())) : label_->sizeHint();
+        const int extra = text.width() - shown.width();
+        if (extra > 0) {
+            const Qt::Alignment h = label_->alignment() & Qt::AlignHorizontal_Mask;
+            const int moveLeft = h == Qt::AlignHCenter ? extra / 2 : h == Qt::AlignRight ? extra : 0;
+            shown.adjust(-moveLeft, 0, extra - moveLeft, 0);
+        }
+        shown.setHeight(std::max(shown.height(), text.height()));
+    }
+    Widget()->setGeometry(shown);
 }
 
 void TLabel::FitToText()
@@ -203,6 +237,7 @@ void TLabel::FitToText()
 
 void TLabel::ColorChanged()
 {
+    PlaceWidget();
     if (Color() == clNone) {
         label_->setAutoFillBackground(false);
     } else {
@@ -301,7 +336,16 @@ void TButton::Click()
     HandleEvent([this] { OnClick(this); });
 }
 
-void TButton::SetDefault(bool isDefault) { button_->setDefault(isDefault); }
+void TButton::SetDefault(bool isDefault)
+{
+    button_->setDefault(isDefault);
+    TForm* form = Form();
+    if (!form) return;
+    if (isDefault)
+        form->SetDefaultButton(this);
+    else if (form->DefaultButton() == this)
+        form->SetDefaultButton(nullptr);
+}
 
 void TButton::CaptionChanged() { button_->setText(Caption()); }
 

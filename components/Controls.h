@@ -136,9 +136,11 @@ public:
 protected:
     void CaptionChanged() override;
     void ColorChanged() override;
+    void BoundsChanged() override;
 
 private:
     void FitToText();
+    void PlaceWidget();
     QLabel* label_;
     bool autoSize_ = true;
 };
@@ -182,7 +184,7 @@ public:
     TButton(TWinControl* parent, QString name);
     // Runs the click handler, only while the button is enabled.
     void Click();
-    // The button that Return presses in its window.
+    // The button that Return, pressed and released in its window, clicks.
     void SetDefault(bool isDefault);
     TNotifyEvent OnClick;
 

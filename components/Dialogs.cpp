@@ -103,7 +103,9 @@ bool TColorDialog::Execute()
         color_ = answer.color;
         return true;
     }
-    QColorDialog dialog(ToQColor(color_));
+    // Over the window it was asked from, modal for the whole application.
+    QColorDialog dialog(ToQColor(color_), QApplication::activeWindow());
+    dialog.setWindowModality(Qt::ApplicationModal);
     dialog.setWindowTitle(title_);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted) return false;

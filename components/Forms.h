@@ -7,6 +7,7 @@
 #include <QIcon>
 
 class QMainWindow;
+class TButton;
 class TMainMenu;
 
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
@@ -37,6 +38,11 @@ public:
 
     QMainWindow* Window() const { return window_; }
 
+    // The button that Return, pressed and released in this window, clicks
+    // (a focused button of the window takes its place).
+    TButton* DefaultButton() const { return defaultButton_; }
+    void SetDefaultButton(TButton* button) { defaultButton_ = button; }
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
 
@@ -51,6 +57,7 @@ private:
     void CloseRequested();
     QMainWindow* window_;
     QWidget* client_;
+    TButton* defaultButton_ = nullptr;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     int screenLeft_ = 0;

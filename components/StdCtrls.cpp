@@ -12,6 +12,7 @@
 #include <QTabWidget>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -69,24 +70,38 @@ void TCheckBox::CaptionChanged() { box_->setText(Caption()); }
 
 // ---- TComboBox ----
 
-TComboBox::TComboBox(TWinControl* parent, QString name) : TControl(parent, std::move(name), new QComboBox)
+namespace {
+
+// Tells when the drop-down opens.
+class ListWidget : public QComboBox {
+public:
+    std::function<void()> popupShown;
+
+    void showPopup() override
+    {
+        if (popupShown) popupShown();
+        QComboBox::showPopup();
+    }
+};
+
+}  // namespace
+
+TComboBox::TComboBox(TWinControl* parent, QString name) : TControl(parent, std::move(name), new ListWidget)
 {
-    combo_ = static_cast<QComboBox*>(Widget());
+    auto* list = static_cast<ListWidget*>(Widget());
+    combo_ = list;
     combo_->setEditable(true);
     combo_->setInsertPolicy(QComboBox::NoInsert);
     combo_->setCompleter(nullptr);
     combo_->setMaxVisibleItems(12);
+    list->popupShown = [this] {
+        textChangesAtPopup_ = textChanges_;
+    };
     QObject::connect(combo_, &QComboBox::editTextChanged, combo_, [this](const QString& text) {
-        if (!mirroring_) TextEdited(text);
+        if (!mirroring_) UserChangedText(text);
     });
     QObject::connect(combo_, &QComboBox::activated, combo_, [this](int index) {
-        // Choosing an entry puts its text into the field; choosing the one
-        // already shown counts as a change too.
-        if (mirroring_ || index < 0 || index >= items_.size()) return;
-        if (Caption() == items_[index])
-            Fire(this, OnChange);
-        else
-            SetCaption(items_[index]);
+        if (!mirroring_) UserChoseEntry(index);
     });
 }
 
@@ -94,11 +109,10 @@ void TComboBox::SetItems(const QStringList& items)
 {
     items_ = items;
     mirroring_ = true;
-    const QString text = Caption();
     combo_->clear();
     combo_->addItems(items_);
-    combo_->setEditText(text);
     mirroring_ = false;
+    ShowInField();
 }
 
 int TComboBox::ItemIndex() const
@@ -113,23 +127,42 @@ void TComboBox::SetItemIndex(int index)
     SetCaption(index >= 0 && index < items_.size() ? items_[index] : QString());
 }
 
-void TComboBox::TextEdited(const QString& text)
+void TComboBox::UserChangedText(const QString& text)
 {
     if (text == Caption()) return;
+    ++textChanges_;
     SetCaption(text);
+    Fire(this, OnChange);
 }
 
-void TComboBox::CaptionChanged()
+void TComboBox::UserChoseEntry(int index)
+{
+    // Choosing an entry puts its text into the field, which has run the
+    // change handler already unless the field showed that text before.
+    if (index < 0 || index >= items_.size()) return;
+    if (textChanges_ != textChangesAtPopup_) return;
+    if (Caption() != items_[index]) {
+        UserChangedText(items_[index]);
+        return;
+    }
+    Fire(this, OnChange);
+}
+
+void TComboBox::CaptionChanged() { ShowInField(); }
+
+// Shows the text in the field and keeps the drop-down's highlighted entry
+// on the selected one, leaving the cursor where the user had it.
+void TComboBox::ShowInField()
 {
     mirroring_ = true;
-    if (combo_->currentText() != Caption()) combo_->setEditText(Caption());
+    QLineEdit* edit = combo_->lineEdit();
+    const int cursor = edit->cursorPosition();
+    const bool typing = combo_->currentText() == Caption();
     const int index = ItemIndex();
-    if (index >= 0 && combo_->currentIndex() != index) {
-        combo_->setCurrentIndex(index);
-        combo_->setEditText(Caption());
-    }
+    if (index >= 0 && combo_->currentIndex() != index) combo_->setCurrentIndex(index);
+    if (combo_->currentText() != Caption()) combo_->setEditText(Caption());
+    if (typing) edit->setCursorPosition(cursor);
     mirroring_ = false;
-    Fire(this, OnChange);
 }
 
 // ---- TListBox ----

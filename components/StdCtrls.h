@@ -43,8 +43,11 @@ private:
 };
 
 // An editable drop-down list. Its selection index is the first entry equal
-// to its text, ASCII case ignored, or -1 for any other text; the change
-// event comes with every change of selection or text.
+// to its text, ASCII case ignored, or -1 for any other text. The change
+// event comes with every change the user makes: each keystroke in the
+// field, each entry chosen (also the one already shown, so choosing it
+// again repeats what it stands for). Text written by the program runs no
+// change handler.
 class TComboBox : public TControl {
 public:
     TComboBox(TWinControl* parent, QString name);
@@ -60,10 +63,16 @@ protected:
     void CaptionChanged() override;
 
 private:
-    void TextEdited(const QString& text);
+    void UserChangedText(const QString& text);
+    void UserChoseEntry(int index);
+    void ShowInField();
     QComboBox* combo_;
     QStringList items_;
     bool mirroring_ = false;
+    // Counts the user's text changes; tells whether choosing an entry from
+    // the drop-down changed the text already.
+    unsigned textChanges_ = 0;
+    unsigned textChangesAtPopup_ = 0;
 };
 
 class TListBox : public TControl {

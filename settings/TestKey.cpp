@@ -11,7 +11,19 @@ std::int8_t KeyCaptureMode = 0;
 
 TSelectKey::TSelectKey(TComponent* owner) : TForm(owner, QStringLiteral("SelectKey")) { ApplyLayout(*this); }
 
-void TSelectKey::FormKeyDown(TObject*, std::uint16_t&, TShiftState) {}
+// Every key counts, Return, Escape, Space and Tab too; it runs before the
+// focused Cancel button could act on the key.
+void TSelectKey::FormKeyDown(TObject*, std::uint16_t& key, TShiftState)
+{
+    switch (KeyCaptureMode) {
+    case 1: P1DownCustomKey = key; break;
+    case 2: P1UpCustomKey = key; break;
+    case 3: P2DownCustomKey = key; break;
+    case 4: P2UpCustomKey = key; break;
+    default: break;
+    }
+    Close();
+}
 
 void TSelectKey::BitBtn1Click(TObject*) { Close(); }
 
@@ -21,4 +33,24 @@ void ApplyLayout(TSelectKey& f)
     f.SetClientSize(146, 98);
     f.SetPosition(139, 110);
     f.SetBorderIcons(biSystemMenu);
+    f.SetIcon(QStringLiteral(":/pictures/selectkey.xpm"));
+    f.OnKeyDown = std::bind(&TSelectKey::FormKeyDown, &f, _1, _2, _3);
+
+    f.Label1 = new TLabel(&f, QStringLiteral("Label1"));
+    f.Label1->SetAutoSize(false);
+    f.Label1->SetBounds(2, 4, 140, 51);
+    f.Label1->SetFontHeight(21);
+    f.Label1->SetAlignment(TAlignment::Center);
+    // The text is wider than the label: it takes two lines.
+    f.Label1->SetWordWrap(true);
+    f.Label1->SetColor(clNone);
+    f.Label1->SetCaption(QStringLiteral("Please Press the disired key"));
+
+    f.BitBtn1 = new TBitBtn(&f, QStringLiteral("BitBtn1"));
+    f.BitBtn1->SetBounds(35, 65, 75, 30);
+    f.BitBtn1->SetKind(TBitBtnKind::Cancel);
+    f.BitBtn1->SetCaption(QStringLiteral("Cancel"));
+    f.BitBtn1->SetTabOrder(0);
+    f.BitBtn1->OnClick = std::bind(&TSelectKey::BitBtn1Click, &f, _1);
+    f.BitBtn1->OnKeyDown = std::bind(&TSelectKey::FormKeyDown, &f, _1, _2, _3);
 }

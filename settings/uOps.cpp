@@ -1,18 +1,135 @@
 #include "settings/uOps.h"
 
+#include "game/TarnelKwols.h"
+#include "settings/TestKey.h"
+
+#include <array>
+#include <functional>
+
 Tfrmops* frmops = nullptr;
+
+namespace {
+
+// The colours of the six fixed entries of each colour list, by index.
+constexpr std::array<TColor, 6> kP1Colors = {0x00FF00, 0x000000, 0xFF0000, 0x00FFFF, 0x0000FF, 0xFFFFFF};
+constexpr std::array<TColor, 6> kP2Colors = {0x0000FF, 0x000000, 0xFF0000, 0x00FFFF, 0x00FF00, 0xFFFFFF};
+constexpr std::array<TColor, 6> kBallColors = {0xFFFF00, 0x0000FF, 0x000000, 0x00FFFF, 0x008000, 0xFFFFFF};
+
+// The key codes of the fixed entries of each key list, by index.
+constexpr std::array<std::uint8_t, 10> kP1UpKeys = {81, 87, 69, 82, 84, 49, 50, 51, 52, 53};
+constexpr std::array<std::uint8_t, 10> kP1DownKeys = {65, 83, 68, 70, 71, 90, 88, 67, 86, 66};
+constexpr std::array<std::uint8_t, 5> kP2UpKeys = {38, 104, 107, 33, 16};
+constexpr std::array<std::uint8_t, 5> kP2DownKeys = {40, 98, 109, 34, 17};
+
+// The colour a list stands for: a fixed entry, "Choose..." (just after the
+// fixed entries) its dialog's colour; false for free text.
+template <size_t N>
+bool ListColor(const TComboBox& list, const std::array<TColor, N>& colors, const TColorDialog& dialog,
+               TColor& color)
+{
+    const int index = list.ItemIndex();
+    if (index >= 0 && index < int(N)) {
+        color = colors[size_t(index)];
+        return true;
+    }
+    if (index == int(N)) {
+        color = dialog.Color();
+        return true;
+    }
+    return false;
+}
+
+// A colour list's change: the preview shows the entry's colour; "Choose..."
+// runs the colour dialog first, and its colour is shown whatever it returns.
+template <size_t N>
+void ShowListColor(const TComboBox& list, const std::array<TColor, N>& colors, TColorDialog& dialog,
+                   const std::function<void(TColor)>& preview)
+{
+    if (list.ItemIndex() == int(N)) dialog.Execute();
+    TColor color;
+    if (ListColor(list, colors, dialog, color)) preview(color);
+}
+
+// The control key a list gives at OK: a fixed entry's code, or on
+// "Choose..." the low 8 bits of its custom key slot; free text keeps it.
+template <size_t N>
+void ApplyListKey(const TComboBox& list, const std::array<std::uint8_t, N>& keys, std::uint16_t customKey,
+                  std::uint8_t& controlKey)
+{
+    const int index = list.ItemIndex();
+    if (index >= 0 && index < int(N))
+        controlKey = keys[size_t(index)];
+    else if (index == int(N))
+        controlKey = std::uint8_t(customKey & 0xFF);
+}
+
+// A key list's change: "Choose..." asks the key-capture dialog for the
+// next key, into the slot of this list's mode.
+template <size_t N>
+void StartKeyCapture(const TComboBox& list, const std::array<std::uint8_t, N>& /*keys before it*/,
+                     std::int8_t mode)
+{
+    if (list.ItemIndex() != int(N)) return;
+    KeyCaptureMode = mode;
+    SelectKey->Show();
+}
+
+}  // namespace
 
 Tfrmops::Tfrmops(TComponent* owner) : TForm(owner, QStringLiteral("frmops")) { ApplyLayout(*this); }
 
-void Tfrmops::FormCreate(TObject*) {}
-void Tfrmops::P1ColorChange(TObject*) {}
-void Tfrmops::P2ColorChange(TObject*) {}
-void Tfrmops::BallColorChange(TObject*) {}
-void Tfrmops::P1DownChange(TObject*) {}
-void Tfrmops::P1UpChange(TObject*) {}
-void Tfrmops::P2DownChange(TObject*) {}
-void Tfrmops::P2UpChange(TObject*) {}
-void Tfrmops::SpinEdit1Change(TObject*) {}
-void Tfrmops::P2SizeChange(TObject*) {}
+// Runs at creation and at every showing of the hidden dialog: the colour
+// dialogs and the previews take the game's colours, nothing else changes.
+void Tfrmops::FormCreate(TObject*)
+{
+    ColorDialog3->SetColor(Form1->Ball->Brush().Color());
+    ColorDialog1->SetColor(Form1->Paddle1->Color());
+    ColorDialog2->SetColor(Form1->Paddle2->Color());
+    TestPaddle1->SetColor(Form1->Paddle1->Color());
+    TestPaddle2->SetColor(Form1->Paddle2->Color());
+    TestBall->Brush().SetColor(Form1->Ball->Brush().Color());
+}
+
+void Tfrmops::P1ColorChange(TObject*)
+{
+    ShowListColor(*P1Color, kP1Colors, *ColorDialog1, [this](TColor c) { TestPaddle1->SetColor(c); });
+}
+
+void Tfrmops::P2ColorChange(TObject*)
+{
+    ShowListColor(*P2Color, kP2Colors, *ColorDialog2, [this](TColor c) { TestPaddle2->SetColor(c); });
+}
+
+void Tfrmops::BallColorChange(TObject*)
+{
+    ShowListColor(*BallColor, kBallColors, *ColorDialog3, [this](TColor c) { TestBall->Brush().SetColor(c); });
+}
+
+void Tfrmops::P1DownChange(TObject*) { StartKeyCapture(*P1Down, kP1DownKeys, 1); }
+void Tfrmops::P1UpChange(TObject*) { StartKeyCapture(*P1Up, kP1UpKeys, 2); }
+void Tfrmops::P2DownChange(TObject*) { StartKeyCapture(*P2Down, kP2DownKeys, 3); }
+void Tfrmops::P2UpChange(TObject*) { StartKeyCapture(*P2Up, kP2UpKeys, 4); }
+
+void Tfrmops::SpinEdit1Change(TObject*) { TestPaddle1->SetHeight(P1Size->Value() * 12); }
+void Tfrmops::P2SizeChange(TObject*) { TestPaddle2->SetHeight(P2Size->Value() * 12); }
+
 void Tfrmops::BitBtn1Click(TObject*) { Close(); }
-void Tfrmops::OkClick(TObject*) { Close(); }
+
+// Every step runs on every OK, in this order; free text in a list leaves
+// its setting as it is.
+void Tfrmops::OkClick(TObject*)
+{
+    Form1->Label5->SetCaption(P1Name->Text() + QStringLiteral("'s Score"));
+    Form1->Label7->SetCaption(P2Name->Text() + QStringLiteral("'s Score"));
+    TColor color;
+    if (ListColor(*P1Color, kP1Colors, *ColorDialog1, color)) Form1->Paddle1->SetColor(color);
+    if (ListColor(*P2Color, kP2Colors, *ColorDialog2, color)) Form1->Paddle2->SetColor(color);
+    Form1->Paddle1->SetHeight(P1Size->Value() * 12);
+    Form1->Paddle2->SetHeight(P2Size->Value() * 12);
+    if (ListColor(*BallColor, kBallColors, *ColorDialog3, color)) Form1->Ball->Brush().SetColor(color);
+    ApplyListKey(*P1Up, kP1UpKeys, P1UpCustomKey, P1UpKey);
+    ApplyListKey(*P1Down, kP1DownKeys, P1DownCustomKey, P1DownKey);
+    ApplyListKey(*P2Down, kP2DownKeys, P2DownCustomKey, P2DownKey);
+    ApplyListKey(*P2Up, kP2UpKeys, P2UpCustomKey, P2UpKey);
+    Close();
+}

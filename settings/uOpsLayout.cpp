@@ -126,7 +126,7 @@ void ApplyLayout(Tfrmops& f)
     f.SetCaption(QStringLiteral("Options"));
     f.SetClientSize(296, 640);
     f.SetPosition(239, 100);
-    f.SetBorderIcons(biSystemMenu | biMinimize);
+    f.SetBorderIcons(biSystemMenu | biMinimize | biMaximize);
     f.SetIcon(QStringLiteral(":/pictures/options.xpm"));
     f.OnCreate = std::bind(&Tfrmops::FormCreate, &f, _1);
     f.OnShow = std::bind(&Tfrmops::FormCreate, &f, _1);
