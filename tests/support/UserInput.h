@@ -1,0 +1,56 @@
+#pragma once
+// Drives the real Qt widgets of our controls the way a player does: typing
+// into a list's field, picking an entry from its drop-down, pressing keys.
+
+#include "components/Forms.h"
+#include "components/StdCtrls.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QTest>
+
+namespace UserInput {
+
+inline QComboBox* ComboOf(TComboBox* list) { return static_cast<QComboBox*>(list->Widget()); }
+
+// Replaces the list's text keystroke by keystroke.
+inline void Type(TComboBox* list, const QString& text)
+{
+    QLineEdit* edit = ComboOf(list)->lineEdit();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
+// Opens the drop-down and picks an entry with the keyboard.
+inline void Choose(TComboBox* list, int index)
+{
+    QComboBox* combo = ComboOf(list);
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    view->setCurrentIndex(view->model()->index(index, 0));
+    QTest::keyClick(view, Qt::Key_Return);
+}
+
+// Shows a window and gives it the keyboard, as clicking into it does.
+inline bool Activate(TForm* form, TControl* focus = nullptr)
+{
+    form->Show();
+    QWidget* window = form->Window();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window, 2000)) return false;
+    if (focus) focus->Widget()->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+// The widget that key presses go to now.
+inline QWidget* KeyTarget(TForm* form)
+{
+    QWidget* focus = QApplication::focusWidget();
+    return focus ? focus : static_cast<QWidget*>(form->Window());
+}
+
+}  // namespace UserInput
