@@ -64,6 +64,8 @@ protected:
         TControl* control = TControl::FromWidget(widget);
         if (!control) return false;
         auto* keyEvent = static_cast<QKeyEvent*>(event);
+        // A window that a key before this one closed takes no more keys.
+        if (!window->isVisible()) return true;
         bool taken = false;
         const TKeyEvent& handler = press ? control->OnKeyDown : control->OnKeyUp;
         if (handler) {

@@ -25,6 +25,14 @@ inline void Type(TComboBox* list, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
+inline void Type(TEdit* field, const QString& text)
+{
+    auto* edit = static_cast<QLineEdit*>(field->Widget());
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+}
+
 // Opens the drop-down and picks an entry with the keyboard.
 inline void Choose(TComboBox* list, int index)
 {
