@@ -208,15 +208,17 @@ void TLabel::CaptionChanged()
 
 void TLabel::BoundsChanged() { PlaceWidget(); }
 
-// The windows were laid out for a toolkit that does not cut a label's text
-// at its box: a fixed-size label whose text is taller or wider than its box
-// shows the whole text, running on below and to the side its alignment
-// gives. The label's bounds stay as they were set.
+void TLabel::SetShowWholeText(bool whole)
+{
+    wholeText_ = whole;
+    PlaceWidget();
+}
+
 void TLabel::PlaceWidget()
 {
     if (!Widget()) return;
     QRect shown(Left(), Top(), Width(), Height());
-    if (!autoSize_ && Color() == clNone && !Caption().isEmpty()) {
+    if (wholeText_ && !autoSize_ && Color() == clNone && !Caption().isEmpty()) {
         const QSize text = label_->wordWrap() ? QSize(Width(), label_->heightForWidth(Width())) : label_->sizeHint();
         const int extra = text.width() - shown.width();
         if (extra > 0) {

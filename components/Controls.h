@@ -132,6 +132,10 @@ public:
     bool AutoSize() const { return autoSize_; }
     void SetAlignment(TAlignment alignment);
     void SetWordWrap(bool wrap);
+    // A fixed-size label whose text is taller or wider than its box shows
+    // the whole text all the same, running on below it and to the side its
+    // alignment gives; its bounds stay as they were set.
+    void SetShowWholeText(bool whole);
 
 protected:
     void CaptionChanged() override;
@@ -143,6 +147,7 @@ private:
     void PlaceWidget();
     QLabel* label_;
     bool autoSize_ = true;
+    bool wholeText_ = false;
 };
 
 class TPanel : public TWinControl {

@@ -39,12 +39,16 @@ void ApplyLayout(TSelectKey& f)
     f.Label1 = new TLabel(&f, QStringLiteral("Label1"));
     f.Label1->SetAutoSize(false);
     f.Label1->SetBounds(2, 4, 140, 51);
-    f.Label1->SetFontHeight(21);
     f.Label1->SetAlignment(TAlignment::Center);
-    // The text is wider than the label: it takes two lines.
     f.Label1->SetWordWrap(true);
     f.Label1->SetColor(clNone);
     f.Label1->SetCaption(QStringLiteral("Please Press the disired key"));
+    // Font height 21, or less where the font is too wide for the text to
+    // fit the box in two lines.
+    for (int height = 21; height >= 12; --height) {
+        f.Label1->SetFontHeight(height);
+        if (f.Label1->Widget()->heightForWidth(f.Label1->Width()) <= f.Label1->Height()) break;
+    }
 
     f.BitBtn1 = new TBitBtn(&f, QStringLiteral("BitBtn1"));
     f.BitBtn1->SetBounds(35, 65, 75, 30);

@@ -11,6 +11,8 @@ TLabel* AddLabel(TWinControl* parent, const char* name, int left, int top, int w
 {
     auto* label = new TLabel(parent, QString::fromLatin1(name));
     label->SetAutoSize(false);
+    // The fonts are taller than many boxes: the text runs on below them.
+    label->SetShowWholeText(true);
     label->SetBounds(left, top, width, height);
     if (fontHeight > 0) label->SetFontHeight(fontHeight);
     if (centred) label->SetAlignment(TAlignment::Center);

@@ -297,3 +297,25 @@ TEST_F(ControlsFixture, RealColourDialogCancelledKeepsTheOldColour)
     EXPECT_FALSE(dialog.Execute());
     EXPECT_EQ(dialog.Color(), 0x0000FF);
 }
+
+// ---- labels whose font is taller than their box ----
+
+TEST_F(ControlsFixture, LabelAskedForItsWholeTextShowsItBeyondItsBox)
+{
+    auto* label = new TLabel(form, QStringLiteral("l"));
+    label->SetAutoSize(false);
+    label->SetShowWholeText(true);
+    label->SetBounds(70, 12, 60, 17);
+    label->SetAlignment(TAlignment::Center);
+    label->SetFontHeight(20);
+    label->SetCaption(QStringLiteral("Paddle colour"));
+    const QRect shown = label->Widget()->geometry();
+    EXPECT_GE(shown.height(), QFontMetrics(label->Widget()->font()).height());
+    EXPECT_GE(shown.width(), QFontMetrics(label->Widget()->font()).horizontalAdvance(QStringLiteral("Paddle colour")));
+    EXPECT_EQ(shown.center().x(), QRect(70, 12, 60, 17).center().x()) << "a centred text runs on to both sides";
+    EXPECT_EQ(shown.top(), 12);
+    EXPECT_EQ((std::vector<int>{label->Left(), label->Top(), label->Width(), label->Height()}),
+              (std::vector<int>{70, 12, 60, 17}));
+    label->SetShowWholeText(false);
+    EXPECT_EQ(label->Widget()->geometry(), QRect(70, 12, 60, 17));
+}

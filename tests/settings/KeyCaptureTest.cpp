@@ -115,6 +115,9 @@ TEST(KeyCapture, WindowLayout)
     EXPECT_FALSE(flags & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(flags & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(SelectKey->Label1->Caption(), QStringLiteral("Please Press the disired key"));
+    // The whole text fits the label's box, above the button.
+    EXPECT_LE(SelectKey->Label1->Widget()->heightForWidth(140), 51);
+    EXPECT_GE(SelectKey->Label1->Widget()->font().pixelSize(), 12);
     EXPECT_EQ(SelectKey->BitBtn1->Caption(), QStringLiteral("Cancel"));
     EXPECT_EQ((std::vector<int>{SelectKey->BitBtn1->Left(), SelectKey->BitBtn1->Top(), SelectKey->BitBtn1->Width(),
                                 SelectKey->BitBtn1->Height()}),
