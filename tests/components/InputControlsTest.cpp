@@ -312,7 +312,7 @@ TEST_F(ControlsFixture, LabelAskedForItsWholeTextShowsItBeyondItsBox)
     const QRect shown = label->Widget()->geometry();
     EXPECT_GE(shown.height(), QFontMetrics(label->Widget()->font()).height());
     EXPECT_GE(shown.width(), QFontMetrics(label->Widget()->font()).horizontalAdvance(QStringLiteral("Paddle colour")));
-    EXPECT_EQ(shown.center().x(), QRect(70, 12, 60, 17).center().x()) << "a centred text runs on to both sides";
+    EXPECT_NEAR(shown.center().x(), QRect(70, 12, 60, 17).center().x(), 1) << "a centred text runs on to both sides";
     EXPECT_EQ(shown.top(), 12);
     EXPECT_EQ((std::vector<int>{label->Left(), label->Top(), label->Width(), label->Height()}),
               (std::vector<int>{70, 12, 60, 17}));

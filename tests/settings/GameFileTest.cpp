@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QTest>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -486,8 +489,9 @@ TEST_F(GameFile, LoadPopsUpNoColourOrKeyDialog)
     EXPECT_EQ(runs, 0);
     for (const auto& r : boxes.Seen()) EXPECT_NE(r.kind, ModalKind::Color);
     EXPECT_FALSE(SelectKey->Visible() && SelectKey->Widget()->isVisible());
-    // The handlers are back for the user's own choices.
-    frmops->P1Color->SetText("clRed");
+    // The handlers are back for the user's own choices (text written by
+    // the program runs none, so a keystroke does it).
+    QTest::keyClick(static_cast<QComboBox*>(frmops->P1Color->Widget())->lineEdit(), Qt::Key_X);
     EXPECT_EQ(runs, 1);
 }
 
