@@ -54,11 +54,12 @@ inline bool Activate(TForm* form, TControl* focus = nullptr)
     return true;
 }
 
-// The widget that key presses go to now.
+// The widget of the window that key presses go to: its focus widget, or
+// the window itself.
 inline QWidget* KeyTarget(TForm* form)
 {
-    QWidget* focus = QApplication::focusWidget();
-    return focus ? focus : static_cast<QWidget*>(form->Window());
+    QWidget* window = form->Window();
+    return window->focusWidget() ? window->focusWidget() : window;
 }
 
 }  // namespace UserInput
