@@ -14,6 +14,11 @@ cp "$here"/corpus/* "$work"/
 status=0
 "$build"/fuzz/fuzz_load_game_file -dict="$here/gamefile.dict" -max_total_time="$seconds" -timeout=5 \
     -rss_limit_mb=2048 -print_final_stats=1 "$work" >"$work/log" 2>&1 || status=$?
-# The offscreen platform's one notice per window is noise here.
-grep -v "propagateSizeHints" "$work/log" | tail -n 40
+if [ "$status" -eq 0 ]; then
+    grep -E "^#[0-9]+.*cov:" "$work/log" | tail -n 1
+    grep -E "^Done|^stat::" "$work/log"
+else
+    # The offscreen platform's one notice per window is noise here.
+    grep -v "propagateSizeHints" "$work/log" | tail -n 80
+fi
 exit "$status"

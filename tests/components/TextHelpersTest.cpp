@@ -107,6 +107,29 @@ TEST(StringList, NewFileGetsReadWriteLessTheCreationMask)
     EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
+// The new content replaces the old file in one step; the file is still
+// the user's: a link stays a link, and its permissions stay.
+TEST(StringList, ReplacedFileKeepsItsLinkAndPermissions)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("games")));
+    const QString target = dir.filePath(QStringLiteral("games/real.TKX"));
+    const QString link = dir.filePath(QStringLiteral("link.TKX"));
+    WriteAll(target, "old\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("games/real.TKX"), link));
+
+    TStringList list;
+    list.Add(QStringLiteral("new"));
+    list.SaveToFile(link);
+
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadAll(target), QByteArray("new\n"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
 TEST(StringList, ReadingPastTheEndNamesTheIndex)
 {
     TStringList list;

@@ -22,7 +22,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <csignal>
 #include <ostream>
+
+#include <sys/resource.h>
 
 using Testing::ModalAnswer;
 using Testing::ModalKind;
@@ -344,6 +347,30 @@ TEST_F(GameFile, FileThatCannotBeCreatedGoesToTheErrorBoxAndTheDialogKeepsTheSte
     EXPECT_EQ(Errors()[0], ErrorBox(QStringLiteral("Unable to create file \"%1\"").arg(Path("game.TKX"))));
     EXPECT_EQ(Form1->SaveDialog1->FileName(), Path("game"));
     EXPECT_TRUE(QFileInfo(Path("game.TKX")).isDir());
+}
+
+// A full disk, made real with a file-size limit: the error box says so
+// and the game file saved before is still whole.
+TEST_F(GameFile, WriteThatFailsGoesToTheErrorBoxAndKeepsTheOldFile)
+{
+    SaveAs(Path("game"));
+    const QByteArray before = ReadAll(Path("game.TKX"));
+    frmops->P1Name->SetText(QString(4000, u'x'));
+
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    SaveAs(Path("game"));
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_TRUE(Errors()[0].startsWith(QStringLiteral("Unable to write file \"%1\": ").arg(Path("game.TKX"))))
+        << Errors()[0].toStdString();
+    EXPECT_EQ(ReadAll(Path("game.TKX")), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"game.TKX"});
 }
 
 TEST_F(GameFile, NameInAFolderThatDoesNotExistIsRefusedByTheDialog)
