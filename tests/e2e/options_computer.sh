@@ -1,0 +1,41 @@
+#!/bin/sh
+# Computer control acts at once, without OK, and Cancel does not undo it:
+# with player 2 switched to the computer at the highest skill, its paddle
+# follows the ball once the ball comes near, while player 1's stays.
+set -u
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/match_lib.sh"
+. "$(dirname "$0")/options_lib.sh"
+
+start_game
+MAIN=$(wait_window "Tarnel Kwols!") || fail "no main window"
+focus_game "$MAIN"
+keys Up Up Up Up Up
+expect_paddles right-paddle-up 136 36
+
+open_options
+show_page 2
+click_page 73 270            # P2Auto
+click_page 130 340           # P2IQ
+xdotool key End; sleep 0.3   # "Very High"
+import -window "$OPS" "$SHOTS/player2-computer.png"
+click_cancel
+expect_hidden "Options"
+
+focus_game "$MAIN"
+click_at "$MAIN" 343 $((MENU_HEIGHT + 380))   # Play!
+frames=0
+right=36
+while [ "$frames" -lt 25 ] && [ "$right" -lt 136 ]; do
+    sleep 0.2
+    shoot_game "rally-$frames"
+    right=$(paddle_top "rally-$frames" right)
+    left=$(paddle_top "rally-$frames" left)
+    [ "$left" = 136 ] || fail "frame $frames: player 1's paddle moved to $left"
+    echo "frame $frames: computer paddle at $right"
+    frames=$((frames + 1))
+done
+[ "$right" -ge 136 ] || fail "the computer's paddle stayed at $right"
+
+choose_menu_item "$MAIN" 20 4   # File, Exit
+expect_exit_code 0

@@ -1,0 +1,57 @@
+#!/bin/sh
+# "Choose..." in a key list opens the "Select Key" window, which takes the
+# next key pressed in it, Return included, and closes; the release of that
+# Return in the options window does not press OK. After OK the captured
+# keys move the paddle and the old ones do not.
+set -u
+. "$(dirname "$0")/lib.sh"
+. "$(dirname "$0")/match_lib.sh"
+. "$(dirname "$0")/options_lib.sh"
+
+start_game
+MAIN=$(wait_window "Tarnel Kwols!") || fail "no main window"
+focus_game "$MAIN"
+open_options
+
+# P1Up: "Choose..." picked from the drop-down with the keyboard.
+click_page 40 236
+xdotool key alt+Down; sleep 0.3
+xdotool key End Return; sleep 0.3
+select=$(wait_window "Select Key") || fail "no Select Key window"
+size=$(window_size "$select")
+[ "$size" = 146x98 ] || fail "Select Key window is $size"
+screenshot select-key
+import -window "$select" "$SHOTS/select-key-window.png"
+xdotool windowfocus --sync "$select"; sleep 0.2
+xdotool key k
+expect_hidden "Select Key"
+
+# P1Down: "Choose..." typed; Return is the key to capture. Its release
+# comes in the options window and must not count as OK there.
+type_into 170 236 "Choose..."
+select=$(wait_window "Select Key") || fail "no Select Key window for P1Down"
+xdotool windowfocus --sync "$select"; sleep 0.2
+xdotool keydown Return
+expect_hidden "Select Key"
+xdotool windowfocus --sync "$OPS"; sleep 0.2
+xdotool keyup Return; sleep 0.3
+wait_window "Options" >/dev/null || fail "the captured Return pressed OK"
+xdotool search --onlyvisible --name "^Options\$" >/dev/null || fail "the captured Return pressed OK"
+
+# Escape is not Cancel; Return pressed and released here is OK.
+xdotool key Escape; sleep 0.3
+xdotool search --onlyvisible --name "^Options\$" >/dev/null || fail "Escape closed the dialog"
+xdotool key Return
+expect_hidden "Options"
+
+focus_game "$MAIN"
+expect_paddles start 136 136
+keys k
+expect_paddles k-moves-up 116 136
+keys q a
+expect_paddles old-keys-do-nothing 116 136
+keys Return Return
+expect_paddles return-moves-down 156 136
+
+choose_menu_item "$MAIN" 20 4   # File, Exit
+expect_exit_code 0
