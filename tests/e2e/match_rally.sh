@@ -28,10 +28,12 @@ while [ "$frames" -lt 8 ]; do
     shoot_game "rally-$frames"
     box=$(ball_box "rally-$frames")
     if [ -z "$box" ]; then
-        # Gone: past a goal line, so the goal box comes within a tick.
-        sleep 0.3
-        xdotool search --onlyvisible --name '^tarnel-kwols$' >/dev/null || fail "frame $frames without the ball"
-        break
+        # Gone: past a goal line, so the goal box comes with the next tick.
+        for _ in $(seq 20); do
+            xdotool search --onlyvisible --name '^tarnel-kwols$' >/dev/null && break 2
+            sleep 0.1
+        done
+        fail "frame $frames without the ball"
     fi
     set -- $box
     [ "$1" -le 18 ] && [ "$2" -le 17 ] && [ "$1" -ge 10 ] || fail "frame $frames: ball drawn as $1x$2"
