@@ -144,6 +144,7 @@ int main(int argc, char* argv[])
         }
     }
 
+    qputenv("QT_NO_GLIB", "1");  // the event loop the program runs
     TimedApplication qtApplication(argc, argv);
     TApplication application;
     Testing::SetModalResponder([](const Testing::ModalRequest&) { return Testing::ModalAnswer{}; });
