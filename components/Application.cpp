@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -32,8 +33,8 @@ public:
         }
         const bool pressedHere = pressedIn_ == window;
         pressedIn_ = nullptr;
-        TForm* form = pressedHere ? dynamic_cast<TForm*>(TControl::FromWidget(window)) : nullptr;
-        if (!form || !form->DefaultButton()) return false;
+        auto* form = pressedHere ? dynamic_cast<TForm*>(TControl::FromWidget(window)) : nullptr;
+        if (!form || form->Window() != window || !form->DefaultButton()) return false;
         auto* button = dynamic_cast<TButton*>(receiver);
         if (!button || button->Form() != form) button = form->DefaultButton();
         button->Click();
@@ -62,12 +63,15 @@ protected:
         QWidget* first = window->focusWidget() ? window->focusWidget() : window;
         if (widget != first) return false;
         TControl* control = TControl::FromWidget(widget);
-        if (!control) return false;
+        // Only the controls of the form the key went to: a toolkit dialog or
+        // drop-down over a form is none of its controls.
+        if (control && (!control->Form() || control->Form()->Window() != window)) control = nullptr;
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         // A window that a key before this one closed takes no more keys.
-        if (!window->isVisible()) return true;
+        if (control && !window->isVisible()) return true;
         bool taken = false;
-        const TKeyEvent& handler = press ? control->OnKeyDown : control->OnKeyUp;
+        static const TKeyEvent none;
+        const TKeyEvent& handler = !control ? none : press ? control->OnKeyDown : control->OnKeyUp;
         if (handler) {
             std::uint16_t key = VirtualKeyOf(*keyEvent);
             const TShiftState shift = ShiftStateOf(keyEvent->modifiers());

@@ -8,6 +8,7 @@
 #include "components/StdCtrls.h"
 
 #include <QColorDialog>
+#include <QDialog>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTimer>
@@ -318,4 +319,32 @@ TEST_F(ControlsFixture, LabelAskedForItsWholeTextShowsItBeyondItsBox)
               (std::vector<int>{70, 12, 60, 17}));
     label->SetShowWholeText(false);
     EXPECT_EQ(label->Widget()->geometry(), QRect(70, 12, 60, 17));
+}
+
+// ---- keys in a toolkit dialog over a form ----
+
+TEST_F(ControlsFixture, KeysTypedInADialogOverAFormAreNotTheForms)
+{
+    // The colour and file dialogs stand over the window they were asked
+    // from; what is typed into them is theirs alone.
+    auto* button = new TButton(form, QStringLiteral("ok"));
+    button->SetDefault(true);
+    int formKeys = 0, clicks = 0;
+    form->OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { ++formKeys; };
+    button->OnClick = [&](TObject*) { ++clicks; };
+    ASSERT_TRUE(Activate(form));
+    QDialog dialog(form->Window());
+    auto* field = new QLineEdit(&dialog);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog, 2000));
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("qa"));
+    QTest::keyPress(field, Qt::Key_Return);
+    dialog.hide();
+    ASSERT_TRUE(Activate(form));
+    QTest::keyRelease(KeyTarget(form), Qt::Key_Return);
+    EXPECT_EQ(field->text(), QStringLiteral("qa"));
+    EXPECT_EQ(formKeys, 0);
+    EXPECT_EQ(clicks, 0);
 }

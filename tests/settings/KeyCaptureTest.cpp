@@ -122,5 +122,6 @@ TEST(KeyCapture, WindowLayout)
     EXPECT_EQ((std::vector<int>{SelectKey->BitBtn1->Left(), SelectKey->BitBtn1->Top(), SelectKey->BitBtn1->Width(),
                                 SelectKey->BitBtn1->Height()}),
               (std::vector<int>{35, 65, 75, 30}));
+    EXPECT_FALSE(SelectKey->Window()->windowIcon().isNull());
     EXPECT_FALSE(SelectKey->Showing()) << "created hidden";
 }

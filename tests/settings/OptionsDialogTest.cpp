@@ -8,7 +8,9 @@
 #include "settings/TestKey.h"
 #include "settings/uOps.h"
 
+#include <QColorDialog>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -411,4 +413,52 @@ TEST_F(OptionsFixture, ReturnCapturedByTheKeyDialogDoesNotPressOk)
     QTest::keyRelease(KeyTarget(frmops), Qt::Key_Return);
     EXPECT_TRUE(frmops->Showing());
     EXPECT_EQ(P1UpKey, 81);
+}
+
+// ---- creation, and the real colour dialog ----
+
+TEST(OptionsCreation, TakesTheMainWindowsColoursAsItIsCreated)
+{
+    new TApplication;
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    Form1->Paddle1->SetColor(0x010203);
+    Form1->Paddle2->SetColor(0x040506);
+    Form1->Ball->Brush().SetColor(0x070809);
+    Application->CreateForm(frmops);
+    EXPECT_EQ(frmops->ColorDialog1->Color(), 0x010203);
+    EXPECT_EQ(frmops->ColorDialog2->Color(), 0x040506);
+    EXPECT_EQ(frmops->ColorDialog3->Color(), 0x070809);
+    EXPECT_EQ(frmops->TestPaddle1->Color(), 0x010203);
+    EXPECT_EQ(frmops->TestPaddle2->Color(), 0x040506);
+    EXPECT_EQ(frmops->TestBall->Brush().Color(), 0x070809);
+    EXPECT_FALSE(frmops->Showing());
+    EXPECT_EQ(frmops->Notebook1->PageIndex(), 0);
+}
+
+TEST_F(OptionsFixture, ChooseInTheDropDownRunsTheRealColourDialog)
+{
+    ASSERT_TRUE(Activate(frmops, frmops->BallColor));
+    frmops->Notebook1->SetPageIndex(2);
+    QColor started;
+    QString title;
+    auto* poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+        auto* dialog = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        poll->deleteLater();
+        started = dialog->currentColor();
+        title = dialog->windowTitle();
+        dialog->setCurrentColor(QColor(0xFF, 0x00, 0xFF));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    poll->start(10);
+    Choose(frmops->BallColor, 6);
+    EXPECT_EQ(title, QStringLiteral("Select color For the ball"));
+    EXPECT_EQ(started, QColor(0x00, 0xFF, 0xFF)) << "the ball's colour";
+    EXPECT_EQ(frmops->TestBall->Brush().Color(), 0xFF00FF);
+    EXPECT_EQ(frmops->BallColor->Text(), QStringLiteral("Choose..."));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    frmops->OkClick(nullptr);
+    EXPECT_EQ(Form1->Ball->Brush().Color(), 0xFF00FF);
 }
