@@ -209,3 +209,28 @@ TEST(GameDialogs, MainWindowGivesTheirTitlesFiltersAndSize)
         EXPECT_EQ(c.dialog->FileName(), QString()) << "no file name at first";
     }
 }
+
+// A dialog shown over the main window is a window of its own: what is typed
+// into it never reaches the main window's key handler (the paddle keys).
+TEST(GameDialogs, KeysTypedIntoTheDialogStayThere)
+{
+    QTemporaryDir dir;
+    CreateGameWindows(dir.path() + u'/');
+    Form1->Show();
+    Form1->Widget()->activateWindow();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), Form1->Widget()) << "the dialog opens over the main window";
+    int mainWindowKeys = 0;
+    Form1->OnKeyDown = [&](TObject*, std::uint16_t&, TShiftState) { ++mainWindowKeys; };
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        d->activateWindow();
+        edit->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(edit, QStringLiteral("aqAQ"));
+        QTest::keyClick(edit, Qt::Key_Down);
+        PressCancelButton(d);
+    });
+    Form1->SaveDialog1->Execute();
+    EXPECT_EQ(mainWindowKeys, 0);
+}
