@@ -55,9 +55,7 @@ TControl::~TControl()
 
 TControl* TControl::FromWidget(QWidget* widget)
 {
-    // Up to the widget's own window: a dialog or menu over a form is not
-    // one of the form's controls.
-    for (QWidget* w = widget; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
         const QVariant v = w->property(kControlProperty);
         if (v.isValid()) return static_cast<TControl*>(v.value<void*>());
     }

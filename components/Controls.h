@@ -85,7 +85,7 @@ public:
     TForm* Form() const;
     QWidget* Widget() const { return widget_; }
 
-    // The control a Qt widget stands for: the nearest one up to its window.
+    // The control a Qt widget stands for (walking up to the nearest one).
     static TControl* FromWidget(QWidget* widget);
 
     TKeyEvent OnKeyDown;
