@@ -21,9 +21,7 @@ done
 show_page 1
 type_into 100 46 "blue"          # P1Color: case is ignored
 type_into 130 156 "10"           # P1Size
-import -window "$OPS" "$SHOTS/player1-changed.png"
-preview=$(convert "$SHOTS/player1-changed.png" -fill black +opaque '#0000FF' -format '%@' info:)
-case "$preview" in 14x120+*) ;; *) fail "preview paddle: $preview" ;; esac
+eventually options_show player1-changed '#0000FF' 14x120+ || fail "the preview paddle is not blue and 120 high"
 
 show_page 3
 type_into 140 56 "Choose..."     # BallColor
@@ -35,9 +33,7 @@ xdotool key ctrl+a
 xdotool type "#ff00ff"
 xdotool mousemove --window "$dialog" 392 381 click 1              # OK
 wait_window_gone "Select color For the ball" || fail "colour dialog still up"
-sleep 0.3
-import -window "$OPS" "$SHOTS/ball-picked.png"
-[ -n "$(box_of ball-picked '#FF00FF')" ] || fail "the ball preview did not take the picked colour"
+eventually options_show ball-picked '#FF00FF' || fail "the ball preview did not take the picked colour"
 
 shoot_game before-ok
 [ -z "$(box_of before-ok '#0000FF')" ] || fail "the paddle changed before OK"
@@ -45,8 +41,8 @@ shoot_game before-ok
 
 click_ok
 expect_hidden "Options"
-sleep 0.3
-shoot_game after-ok
+game_took_ok() { shoot_game after-ok; [ -n "$(box_of after-ok '#FF00FF')" ]; }
+eventually game_took_ok || fail "the ball did not take the picked colour"
 paddle=$(box_of after-ok '#0000FF')
 [ "$paddle" = "14 120 0 $((136 + MENU_HEIGHT))" ] || fail "paddle 1 after OK: $paddle"
 ball=$(box_of after-ok '#FF00FF')

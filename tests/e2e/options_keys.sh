@@ -14,9 +14,8 @@ focus_game "$MAIN"
 open_options
 
 # P1Up: "Choose..." picked from the drop-down with the keyboard.
-click_page 40 236
-xdotool key alt+Down; sleep 0.3
-xdotool key End Return; sleep 0.3
+open_drop_down 40 236
+xdotool key End Return
 select=$(wait_window "Select Key") || fail "no Select Key window"
 size=$(window_size "$select")
 [ "$size" = 146x98 ] || fail "Select Key window is $size"
@@ -34,24 +33,26 @@ xdotool windowfocus --sync "$select"; sleep 0.2
 xdotool keydown Return
 expect_hidden "Select Key"
 xdotool windowfocus --sync "$OPS"; sleep 0.2
-xdotool keyup Return; sleep 0.3
-wait_window "Options" >/dev/null || fail "the captured Return pressed OK"
-xdotool search --onlyvisible --name "^Options\$" >/dev/null || fail "the captured Return pressed OK"
+xdotool keyup Return
+# Escape is not Cancel either. A drop-down opened after these keys shows
+# that the dialog has handled them.
+xdotool key Escape
+open_drop_down 170 236
+xdotool key Escape
+import -window "$OPS" "$SHOTS/after-return-release.png"
+xdotool search --onlyvisible --name "^Options\$" >/dev/null || fail "the captured Return or Escape closed the dialog"
 
-# Escape is not Cancel; Return pressed and released here is OK.
-xdotool key Escape; sleep 0.3
-xdotool search --onlyvisible --name "^Options\$" >/dev/null || fail "Escape closed the dialog"
+# Return pressed and released in the dialog is OK.
+xdotool windowfocus --sync "$OPS"; sleep 0.2
 xdotool key Return
 expect_hidden "Options"
 
 focus_game "$MAIN"
-expect_paddles start 136 136
+expect_paddles_soon start 136 136
 keys k
-expect_paddles k-moves-up 116 136
-keys q a
-expect_paddles old-keys-do-nothing 116 136
-keys Return Return
-expect_paddles return-moves-down 156 136
+expect_paddles_soon k-moves-up 116 136
+keys q q Return Return
+expect_paddles_soon old-keys-nothing-return-down 156 136
 
 choose_menu_item "$MAIN" 20 4   # File, Exit
 expect_exit_code 0

@@ -34,6 +34,47 @@ type_into() {
 click_ok() { click_at "$OPS" 197 623; sleep 0.3; }
 click_cancel() { click_at "$OPS" 101 623; sleep 0.3; }
 
+# Runs a check until it holds, for up to 10 s: what a screenshot shows
+# can lag behind a busy machine.
+eventually() {
+    for _ in $(seq 100); do
+        "$@" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The number of the game's windows on screen, drop-down lists included.
+shown_windows() { xdotool search --onlyvisible --pid "$GAME_PID" "" 2>/dev/null | wc -l; }
+
+# Opens the drop-down of the list at a point of the page and waits for it.
+open_drop_down() {
+    before=$(shown_windows)
+    click_page "$1" "$2"
+    xdotool key alt+Down
+    eventually [ "$(shown_windows)" -gt "$before" ] || fail "the drop-down did not open"
+}
+
 expect_hidden() {
     wait_window_gone "$1" || fail "window \"$1\" still shown"
+}
+
+# Waits until the paddles stand at these tops; leaves the last screenshot
+# under the given name.
+paddles_at() {
+    shoot_game "$1"
+    [ "$(paddle_top "$1" left)" = "$2" ] && [ "$(paddle_top "$1" right)" = "$3" ]
+}
+expect_paddles_soon() {
+    eventually paddles_at "$@" ||
+        fail "$1: paddles at $(paddle_top "$1" left) and $(paddle_top "$1" right), expected $2 and $3"
+    echo "$1: paddles at $2 and $3"
+}
+
+# Whether a screenshot of the options window shows a colour in a box of
+# this size ("14x120"); any size when none is given.
+options_show() {
+    import -window "$OPS" "$SHOTS/$1.png"
+    box=$(convert "$SHOTS/$1.png" -fill black +opaque "$2" -format '%@' info:)
+    case "$box" in 0x0*) return 1 ;; "${3:-}"*) return 0 ;; *) return 1 ;; esac
 }
