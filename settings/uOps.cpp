@@ -63,13 +63,11 @@ void ApplyListKey(const TComboBox& list, const std::array<std::uint8_t, N>& keys
         controlKey = std::uint8_t(customKey & 0xFF);
 }
 
-// A key list's change: "Choose..." asks the key-capture dialog for the
-// next key, into the slot of this list's mode.
-template <size_t N>
-void StartKeyCapture(const TComboBox& list, const std::array<std::uint8_t, N>& /*keys before it*/,
-                     std::int8_t mode)
+// A key list's change: "Choose..." (just after the fixed entries) asks the
+// key-capture dialog for the next key, into the slot of this list's mode.
+void StartKeyCapture(const TComboBox& list, size_t chooseIndex, std::int8_t mode)
 {
-    if (list.ItemIndex() != int(N)) return;
+    if (list.ItemIndex() != int(chooseIndex)) return;
     KeyCaptureMode = mode;
     SelectKey->Show();
 }
@@ -105,10 +103,10 @@ void Tfrmops::BallColorChange(TObject*)
     ShowListColor(*BallColor, kBallColors, *ColorDialog3, [this](TColor c) { TestBall->Brush().SetColor(c); });
 }
 
-void Tfrmops::P1DownChange(TObject*) { StartKeyCapture(*P1Down, kP1DownKeys, 1); }
-void Tfrmops::P1UpChange(TObject*) { StartKeyCapture(*P1Up, kP1UpKeys, 2); }
-void Tfrmops::P2DownChange(TObject*) { StartKeyCapture(*P2Down, kP2DownKeys, 3); }
-void Tfrmops::P2UpChange(TObject*) { StartKeyCapture(*P2Up, kP2UpKeys, 4); }
+void Tfrmops::P1DownChange(TObject*) { StartKeyCapture(*P1Down, kP1DownKeys.size(), 1); }
+void Tfrmops::P1UpChange(TObject*) { StartKeyCapture(*P1Up, kP1UpKeys.size(), 2); }
+void Tfrmops::P2DownChange(TObject*) { StartKeyCapture(*P2Down, kP2DownKeys.size(), 3); }
+void Tfrmops::P2UpChange(TObject*) { StartKeyCapture(*P2Up, kP2UpKeys.size(), 4); }
 
 void Tfrmops::SpinEdit1Change(TObject*) { TestPaddle1->SetHeight(P1Size->Value() * 12); }
 void Tfrmops::P2SizeChange(TObject*) { TestPaddle2->SetHeight(P2Size->Value() * 12); }
