@@ -1,12 +1,7 @@
-// Tarnel Kwols: start-up. The windows are made in this order, the main
-// window first, since the options dialog reads its colours.
+// Tarnel Kwols: start-up.
 
-#include "game/About.h"
-#include "game/TarnelKwols.h"
-#include "game/uHelp.h"
-#include "settings/TestKey.h"
-#include "settings/uOps.h"
-#include "update/update.h"
+#include "components/Application.h"
+#include "game/Windows.h"
 
 #include <QApplication>
 
@@ -19,12 +14,7 @@ int main(int argc, char* argv[])
     TApplication application;
 
     Application->Initialize();
-    Application->CreateForm(Form1);
-    Application->CreateForm(Form2);
-    Application->CreateForm(frmhowto);
-    Application->CreateForm(frmops);
-    Application->CreateForm(SelectKey);
-    Application->CreateForm(frmupdate);
+    CreateGameWindows(*Application);
     Application->Run();
     return 0;
 }

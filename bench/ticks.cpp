@@ -13,6 +13,7 @@
 #include "components/Application.h"
 #include "game/About.h"
 #include "game/TarnelKwols.h"
+#include "game/Windows.h"
 #include "game/uHelp.h"
 #include "settings/TestKey.h"
 #include "settings/uOps.h"
@@ -149,12 +150,7 @@ int main(int argc, char* argv[])
     TApplication application;
     Testing::SetModalResponder([](const Testing::ModalRequest&) { return Testing::ModalAnswer{}; });
     Application->Initialize();
-    Application->CreateForm(Form1);
-    Application->CreateForm(Form2);
-    Application->CreateForm(frmhowto);
-    Application->CreateForm(frmops);
-    Application->CreateForm(SelectKey);
-    Application->CreateForm(frmupdate);
+    CreateGameWindows(*Application);
     frmops->P1Auto->SetChecked(true);
     frmops->P2Auto->SetChecked(true);
     frmops->P1IQ->SetPosition(4);

@@ -1,23 +1,13 @@
 #include "support/GameWindows.h"
 
-#include "game/About.h"
-#include "game/TarnelKwols.h"
-#include "game/uHelp.h"
-#include "settings/TestKey.h"
-#include "settings/uOps.h"
-#include "update/update.h"
+#include "game/Windows.h"
 
 void CreateGameWindows(const QString& programFolder)
 {
     if (!programFolder.isEmpty()) Testing::SetProgramFolder(programFolder);
     new TApplication;
     Application->Initialize();
-    Application->CreateForm(Form1);
-    Application->CreateForm(Form2);
-    Application->CreateForm(frmhowto);
-    Application->CreateForm(frmops);
-    Application->CreateForm(SelectKey);
-    Application->CreateForm(frmupdate);
+    ::CreateGameWindows(*Application);
 }
 
 ScriptedBoxes::ScriptedBoxes()
