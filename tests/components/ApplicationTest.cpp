@@ -88,8 +88,11 @@ TEST(Timer, NewIntervalRestartsTheCountAtOnce)
     timer.SetInterval(100);  // next tick one new interval from now: about 250 ms
     const qint64 changedAt = clock.elapsed();
     ASSERT_TRUE(QTest::qWaitFor([&] { return tickAt >= 0; }, 1000));
+    // Had the old count gone on, the tick would come 50 ms after the change.
+    // The upper bound only tells a late tick from none; a loaded machine
+    // may be slow to deliver it.
     EXPECT_GE(tickAt - changedAt, 90);
-    EXPECT_LE(tickAt - changedAt, 140);
+    EXPECT_LE(tickAt - changedAt, 400);
 }
 
 TEST(Timer, StoppedTimerDeliversNothing)

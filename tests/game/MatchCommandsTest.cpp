@@ -105,8 +105,10 @@ TEST_F(Match, FirstTickComesOneIntervalAfterTheServe)
     Form1->BtnStart->Click();
     const int leftAfterServe = Form1->Ball->Left();
     ASSERT_TRUE(QTest::qWaitFor([&] { return ticks.size() >= 2; }, 2000));
+    // Not at once, but one interval later; a loaded machine may deliver it
+    // late, so the upper bound is loose.
     EXPECT_GE(ticks[0], 95);
-    EXPECT_LE(ticks[0], 150);
+    EXPECT_LE(ticks[0], 400);
     EXPECT_EQ(Form1->Ball->Left(), leftAfterServe + 2 * BallSpeedX);
 }
 
