@@ -5,6 +5,7 @@
 #include "components/SysUtils.h"
 
 #include "support/Printers.h"
+#include "support/TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -19,20 +20,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 // The message of the error that a call raises, or "" when it raises none.
 template <class F>

@@ -2,6 +2,7 @@
 // load applies, in which order, and where it stops.
 
 #include "support/GameWindows.h"
+#include "support/TestFiles.h"
 
 #include "components/Classes.h"
 #include "components/Dialogs.h"
@@ -112,20 +113,6 @@ std::vector<int> FirstRows(int n)
     std::vector<int> lines;
     for (int i = 0; i < n; ++i) lines.push_back(kRows[i].line);
     return lines;
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 QByteArray Joined(const QStringList& lines, const char* lineBreak = "\n")
