@@ -12,18 +12,6 @@ work=$(mktemp -d)
 trap 'kill "$GAME_PID" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work" || fail "no work folder"
 
-# Types a name into the file dialog with this title and confirms it.
-confirm_name() {
-    dialog=$(wait_window "$1") || fail "no dialog \"$1\""
-    sleep 0.5
-    xdotool key --window "$dialog" ctrl+a
-    xdotool type --delay 15 "$2"
-    sleep 0.3
-    xdotool key Return
-    wait_window_gone "$1" || fail "dialog \"$1\" still open"
-    sleep 0.5
-}
-
 start_game
 MAIN=$(wait_window "Tarnel Kwols!") || fail "no main window"
 focus_game "$MAIN"

@@ -61,18 +61,6 @@ PlayerTwoSize=2
 Level=3
 END
 
-# Types a name into the file dialog with this title and confirms it.
-confirm_name() {
-    dialog=$(wait_window "$1") || fail "no dialog \"$1\""
-    sleep 0.5
-    xdotool key --window "$dialog" ctrl+a
-    xdotool type --delay 15 "$2"
-    sleep 0.3
-    xdotool key Return
-    wait_window_gone "$1" || fail "dialog \"$1\" still open"
-    sleep 0.5
-}
-
 # The colour of a pixel of the screenshot, as RRGGBB.
 pixel() {
     convert "$SHOTS/$1.png" -format "%[hex:u.p{$2,$3}]" info: | cut -c1-6

@@ -64,3 +64,15 @@ choose_menu_item() {
     for _ in $(seq "$n"); do xdotool key Down; sleep 0.05; done
     xdotool key Return
 }
+
+# Types a name into the file dialog with this title and confirms it.
+confirm_name() {
+    dialog=$(wait_window "$1") || fail "no dialog \"$1\""
+    sleep 0.5
+    xdotool key --window "$dialog" ctrl+a
+    xdotool type --delay 15 "$2"
+    sleep 0.3
+    xdotool key Return
+    wait_window_gone "$1" || fail "dialog \"$1\" still open"
+    sleep 0.5
+}
