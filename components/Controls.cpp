@@ -11,10 +11,32 @@
 #include <QStyle>
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
 constexpr const char* kControlProperty = "tkControl";
+
+// Qt holds a widget's size up to QWIDGETSIZE_MAX and adds sizes to
+// positions in int. A control's bounds may be anything a game file gives,
+// so Qt gets only their part within a span it can hold, centred on the
+// parent's corner and far larger than any screen: all of them that shows.
+constexpr std::int64_t kQtReach = QWIDGETSIZE_MAX / 2;
+
+std::pair<int, int> QtSpan(std::int64_t from, std::int64_t size)
+{
+    const std::int64_t start = std::clamp(from, -kQtReach, kQtReach);
+    const std::int64_t end = std::clamp(from + std::max<std::int64_t>(size, 0), -kQtReach, kQtReach);
+    return {int(start), int(end - start)};
+}
+
+QRect QtGeometry(std::int64_t left, std::int64_t top, std::int64_t width, std::int64_t height)
+{
+    const auto [x, w] = QtSpan(left, width);
+    const auto [y, h] = QtSpan(top, height);
+    return QRect(x, y, w, h);
+}
 
 }  // namespace
 
@@ -88,7 +110,7 @@ void TControl::SetBounds(int left, int top, int width, int height)
 
 void TControl::BoundsChanged()
 {
-    if (widget_) widget_->setGeometry(left_, top_, width_, height_);
+    if (widget_) widget_->setGeometry(QtGeometry(left_, top_, width_, height_));
 }
 
 void TControl::SetCaption(const QString& caption)
@@ -217,18 +239,19 @@ void TLabel::SetShowWholeText(bool whole)
 void TLabel::PlaceWidget()
 {
     if (!Widget()) return;
-    QRect shown(Left(), Top(), Width(), Height());
+    std::int64_t left = Left(), width = Width(), height = Height();
     if (wholeText_ && !autoSize_ && Color() == clNone && !Caption().isEmpty()) {
-        const QSize text = label_->wordWrap() ? QSize(Width(), label_->heightForWidth(Width())) : label_->sizeHint();
-        const int extra = text.width() - shown.width();
+        const int wrapWidth = std::min(Width(), QWIDGETSIZE_MAX);
+        const QSize text = label_->wordWrap() ? QSize(wrapWidth, label_->heightForWidth(wrapWidth)) : label_->sizeHint();
+        const std::int64_t extra = text.width() - width;
         if (extra > 0) {
             const Qt::Alignment h = label_->alignment() & Qt::AlignHorizontal_Mask;
-            const int moveLeft = h == Qt::AlignHCenter ? extra / 2 : h == Qt::AlignRight ? extra : 0;
-            shown.adjust(-moveLeft, 0, extra - moveLeft, 0);
+            left -= h == Qt::AlignHCenter ? extra / 2 : h == Qt::AlignRight ? extra : 0;
+            width += extra;
         }
-        shown.setHeight(std::max(shown.height(), text.height()));
+        height = std::max<std::int64_t>(height, text.height());
     }
-    Widget()->setGeometry(shown);
+    Widget()->setGeometry(QtGeometry(left, Top(), width, height));
 }
 
 void TLabel::FitToText()
@@ -299,7 +322,9 @@ TShape::TShape(TWinControl* parent, QString name)
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Qt::black, 1));
         painter.setBrush(ToQColor(brush_.Color()));
+        // The box where the control has it, even where Qt holds only part of it.
         QRectF box(0.5, 0.5, Width() - 1.0, Height() - 1.0);
+        box.translate(double(Left()) - Widget()->x(), double(Top()) - Widget()->y());
         switch (shape_) {
         case TShapeType::Rectangle:
             painter.drawRect(box);
@@ -310,7 +335,7 @@ TShape::TShape(TWinControl* parent, QString name)
         case TShapeType::Circle: {
             // A circle as wide as the shorter side, in the middle of the box.
             const double d = std::min(Width(), Height()) - 1.0;
-            painter.drawEllipse(QRectF((Width() - d) / 2.0, (Height() - d) / 2.0, d, d));
+            painter.drawEllipse(QRectF(box.left() - 0.5 + (Width() - d) / 2.0, box.top() - 0.5 + (Height() - d) / 2.0, d, d));
             break;
         }
         }

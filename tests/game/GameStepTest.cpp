@@ -7,6 +7,7 @@
 
 #include "components/SysUtils.h"
 
+#include <climits>
 #include <ostream>
 #include <set>
 
@@ -375,7 +376,12 @@ INSTANTIATE_TEST_SUITE_P(
         ComputerCase{"p2 skill 0 counts as 1", false, true, 2, 0, 60, 100, 100, 700, 300, 100, 100},
         ComputerCase{"p2 12-pixel paddle: down then up again", false, true, 2, 4, 12, 100, 100, 500, 115, 100, 100},
         ComputerCase{"p2 12-pixel paddle above the ball: up", false, true, 2, 4, 12, 100, 100, 500, 95, 100, 80},
-        ComputerCase{"both at once", true, true, 4, 4, 60, 100, 100, 300, 350, 120, 100}));
+        ComputerCase{"both at once", true, true, 4, 4, 60, 100, 100, 300, 350, 120, 100},
+        ComputerCase{"largest paddles below the ball: up", true, true, 4, 4, INT_MAX, 100, 100, 300, 50, 80, 80},
+        ComputerCase{"largest paddles over the field: stay", true, true, 4, 4, INT_MAX, 360 - INT_MAX, 360 - INT_MAX,
+                     300, 200, 360 - INT_MAX, 360 - INT_MAX},
+        ComputerCase{"largest paddles at the lowest top: down", true, true, 7, 4, INT_MAX, INT_MIN, INT_MIN, 500, 300,
+                     INT_MIN + 20, INT_MIN + 20}));
 
 TEST_F(Match, ComputerPlayerFollowsTheDialogFromTheNextStep)
 {

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include <climits>
 #include <ostream>
 
 namespace {
@@ -53,6 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"paddle below the bottom: back", 40, 0, 330, 60, 0, 300},
                       KeyCase{"paddle taller than the field: down", 65, 0, 0, 600, -240, 0},
                       KeyCase{"paddle taller than the field: up", 81, -240, 0, 600, 0, 0},
+                      KeyCase{"largest paddle: down to the bottom", 65, 0, 0, INT_MAX, 360 - INT_MAX, 0},
+                      KeyCase{"largest paddle from far above: up to 0", 38, 0, 360 - INT_MAX, INT_MAX, 0, 0},
+                      KeyCase{"largest paddle at the lowest top: down", 40, 0, INT_MIN, INT_MAX, 0, INT_MIN + 20},
                       KeyCase{"other key", 66, 136, 136, 60, 136, 136},
                       KeyCase{"Q plus 256 matches nothing", 81 + 256, 136, 136, 60, 136, 136},
                       KeyCase{"cursor down plus 256", 40 + 0x100, 136, 136, 60, 136, 136},
