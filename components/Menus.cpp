@@ -39,7 +39,8 @@ TMenuItem::TMenuItem(TComponent* owner, QString name, const QString& caption, QA
 TMenuItem* TMenuItem::Add(QString name, const QString& caption)
 {
     if (!submenu_) {
-        submenu_ = new QMenu;
+        // A child of the bar or menu it opens from, so it goes with its window.
+        submenu_ = new QMenu(qobject_cast<QWidget*>(action_->parent()));
         submenu_->setObjectName(Name() + QStringLiteral("Menu"));
         action_->setMenu(submenu_);
     }
