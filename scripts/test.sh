@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds Tarnel Kwols with its tests into build/ and runs them all: unit and
-# widget tests on Qt's offscreen platform, and the real program under Xvfb.
+# widget tests on Qt's offscreen platform, and the real program under Xvfb;
+# then all of them again built with the sanitizers, in build-asan/.
 set -eu
 cd "$(dirname "$0")/.."
 sh scripts/deps.sh test
@@ -9,6 +10,20 @@ cmake --build build --parallel "$(nproc)"
 cd build
 ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@"
 cd ..
+
+# The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer
+# in a folder of their own. Any report ends the program that made it, so its
+# test fails; leaks count too, but for the toolkit's own in tests/lsan.supp.
+export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
+CC=clang CXX=clang++ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+    -DTK_SANITIZE=ON -DBUILD_TESTING=ON >/dev/null
+cmake --build build-asan --parallel "$(nproc)"
+cd build-asan
+ctest --output-on-failure --parallel "$(nproc)" --timeout 300 "$@"
+cd ..
+unset ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS
 
 # A short run of the game-file fuzzer, when clang is there (longer runs by
 # hand: sh fuzz/run.sh 600).

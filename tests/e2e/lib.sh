@@ -52,7 +52,11 @@ expect_exit_code() {
     done
     kill -0 "$GAME_PID" 2>/dev/null && { kill "$GAME_PID"; fail "the game did not end"; }
     wait "$GAME_PID"; rc=$?
-    [ "$rc" -eq "$1" ] || fail "exit code $rc, expected $1"
+    if [ "$rc" -ne "$1" ]; then
+        # A sanitizer's report, when there is one, says why.
+        sed -n '/^==[0-9]*==ERROR\|runtime error/,$p' "$SHOTS/game-output.txt" >&2
+        fail "exit code $rc, expected $1"
+    fi
 }
 
 # Opens a menu of the main window's menu bar by its place and picks the

@@ -14,6 +14,9 @@ echo older > "$folder/TarnelKwols-0.9BETA"
 echo data > "$folder/tarnelkwolsprogect/data/file"
 echo mine > "$folder/keep"
 
+# The sanitizers' symbolizer cannot read a program path with a double
+# quote and would hang at exit; their reports come unsymbolized here.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:symbolize=0" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}:symbolize=0"
 start_game "$folder/tarnelkwols"
 win=$(wait_window "Tarnel Kwols!") || fail "no main window"
 [ -x "$folder/old/tarnelkwols" ] || fail "the running program was not moved into old"
