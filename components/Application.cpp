@@ -106,6 +106,35 @@ Testing::ModalResponder& Responder()
     return responder;
 }
 
+// A box wraps its plain text at blanks only, so a long run without one
+// (a value of digits, a path) would run off its right edge. A zero-width
+// space every so often lets it wrap there; nothing of it is seen.
+QString WrappableText(const QString& text)
+{
+    constexpr int kLongestRun = 40;
+    QString shown;
+    shown.reserve(text.size() + text.size() / kLongestRun);
+    int run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (++run > kLongestRun && !c.isLowSurrogate()) {
+            shown += u'\u200B';
+            run = 1;
+        }
+        shown += c;
+    }
+    return shown;
+}
+
+// Text that looks like markup is shown as it is: the format is set before
+// the text, so no markup is ever parsed (nor an image in it loaded).
+void SetPlainText(QMessageBox& box, const QString& text)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.setText(WrappableText(text));
+}
+
 void ShowErrorBox(const QString& message)
 {
     if (errorBoxDepth > 0) EndProgramNow();  // an error inside the error box ends the program
@@ -116,8 +145,9 @@ void ShowErrorBox(const QString& message)
         result = responder({Testing::ModalKind::Error, Application ? Application->Title() : QString(), text, {}, 0})
                      .result;
     } else {
-        QMessageBox box(QMessageBox::Critical, Application ? Application->Title() : QString(), text,
+        QMessageBox box(QMessageBox::Critical, Application ? Application->Title() : QString(), QString(),
                         QMessageBox::Ok | QMessageBox::Cancel);
+        SetPlainText(box, text);
         box.exec();
         result = box.clickedButton() == box.button(QMessageBox::Ok) ? TModalResult::OK : TModalResult::Cancel;
     }
@@ -154,7 +184,8 @@ void ShowMessage(const QString& text)
         responder({Testing::ModalKind::Message, title, text, {}, 0});
         return;
     }
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, title, QString(), QMessageBox::Ok);
+    SetPlainText(box, text);
     // Real-window tests read what the box says from its X11 window role.
     if (qEnvironmentVariableIsSet("TK_TEST_BOX_TEXT_AS_ROLE")) box.setWindowRole(text);
     box.exec();

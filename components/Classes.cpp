@@ -52,7 +52,7 @@ void TStringList::LoadFromFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Unable to open file \"%1\"").arg(fileName));
+        throw EFileError(QStringLiteral("Unable to open file ") + Quoted(fileName));
     SetText(file.readAll());
 }
 
@@ -65,14 +65,14 @@ void TStringList::SaveToFile(const QString& fileName) const
     // fails in commit() was seen to replace the file all the same.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EFileError(QStringLiteral("Unable to create file \"%1\"").arg(fileName));
+        throw EFileError(QStringLiteral("Unable to create file ") + Quoted(fileName));
     const QByteArray bytes = Text();
     if (file.write(bytes) != bytes.size()) {
         const QString reason = file.errorString();
         file.cancelWriting();
         file.commit();  // only removes the new file
-        throw EFileError(QStringLiteral("Unable to write file \"%1\": %2").arg(fileName, reason));
+        throw EFileError(QStringLiteral("Unable to write file ") + Quoted(fileName) + QStringLiteral(": ") + reason);
     }
     if (!file.commit())
-        throw EFileError(QStringLiteral("Unable to write file \"%1\": %2").arg(fileName, file.errorString()));
+        throw EFileError(QStringLiteral("Unable to write file ") + Quoted(fileName) + QStringLiteral(": ") + file.errorString());
 }

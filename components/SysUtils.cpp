@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -16,6 +17,27 @@
 extern char** environ;
 
 Exception::Exception(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+
+QString Excerpt(const QString& value)
+{
+    qsizetype length = std::min(value.size(), kExcerptLength);
+    int lineBreaks = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (value[i] == u'\n' && ++lineBreaks > kExcerptLineBreaks) length = i;
+    }
+    // A character outside the 16-bit range is not split in two.
+    if (length < value.size() && length > 0 && value[length - 1].isHighSurrogate()) --length;
+    QString shown = value.left(length);
+    // A box starts a new line at these as well; a line of a game file may
+    // hold them.
+    for (QChar& c : shown) {
+        if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = QChar::ReplacementCharacter;
+    }
+    if (length < value.size()) shown += u'\u2026';
+    return shown;
+}
+
+QString Quoted(const QString& value) { return u'"' + Excerpt(value) + u'"'; }
 
 QString IntToStr(std::int64_t value) { return QString::number(value); }
 QString UIntToStr(std::uint32_t value) { return QString::number(value); }
@@ -77,7 +99,7 @@ bool TryStrToInt(const QString& text, std::int32_t& value)
 std::int32_t StrToInt(const QString& text)
 {
     std::int32_t value = 0;
-    if (!TryStrToInt(text, value)) throw EConvertError(u'"' + text + u'"' + QStringLiteral(" is an invalid integer"));
+    if (!TryStrToInt(text, value)) throw EConvertError(Quoted(text) + QStringLiteral(" is an invalid integer"));
     return value;
 }
 
@@ -131,7 +153,7 @@ bool StrToBool(const QString& text)
     if (ReadsAsNumber(text, zero)) return !zero;
     if (SameTextAscii(text, QLatin1String("TRUE"))) return true;
     if (SameTextAscii(text, QLatin1String("FALSE"))) return false;
-    throw EConvertError(u'"' + text + u'"' + QStringLiteral(" is not a valid boolean."));
+    throw EConvertError(Quoted(text) + QStringLiteral(" is not a valid boolean."));
 }
 
 QString BoolToStr(bool value) { return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }

@@ -3,6 +3,7 @@
 // box, and the settings the main window gives them.
 
 #include "support/GameWindows.h"
+#include "support/RealDialogs.h"
 
 #include "components/Dialogs.h"
 #include "game/TarnelKwols.h"
@@ -28,47 +29,6 @@
 #include <ostream>
 
 namespace {
-
-// Runs what a person would do once a modal window of type W is up. Gives up
-// after a few seconds, closing whatever is open, so a test cannot hang.
-template <class W>
-void WhenShown(std::function<void(W*)> act, QWidget* notThis = nullptr)
-{
-    auto* poll = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, tries, act, notThis] {
-        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (w && w != notThis && w->isVisible()) {
-            poll->deleteLater();
-            poll->stop();
-            act(w);
-        } else if (++*tries > 300) {
-            poll->deleteLater();
-            poll->stop();
-            ADD_FAILURE() << "no dialog came up";
-            if (QWidget* other = QApplication::activeModalWidget()) other->close();
-        }
-    });
-    poll->start(10);
-}
-
-void TypeNameAndConfirm(QFileDialog* d, const QString& name)
-{
-    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(edit, nullptr);
-    // As a person types: into the focused field, which is what makes the
-    // dialog drop the file still marked in its list.
-    d->activateWindow();
-    edit->setFocus();
-    QApplication::processEvents();
-    edit->setText(name);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-void PressCancelButton(QFileDialog* d)
-{
-    d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
-}
 
 class FileDialog : public ::testing::Test {
 protected:
