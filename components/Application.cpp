@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -148,6 +149,7 @@ void ShowErrorBox(const QString& message)
         QMessageBox box(QMessageBox::Critical, Application ? Application->Title() : QString(), QString(),
                         QMessageBox::Ok | QMessageBox::Cancel);
         SetPlainText(box, text);
+        if (qEnvironmentVariableIsSet("TK_TEST_BOX_TEXT_AS_ROLE")) box.setWindowRole(text);
         box.exec();
         result = box.clickedButton() == box.button(QMessageBox::Ok) ? TModalResult::OK : TModalResult::Cancel;
     }
@@ -200,6 +202,10 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
+    // Over a file-size limit the system would kill the program, the running
+    // game with it (SIGXFSZ): a write there fails with EFBIG instead and is
+    // reported like any failed write. Programs we start get the signal back.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication::setQuitOnLastWindowClosed(false);
     static KeyRouter router;
     qApp->installEventFilter(&router);

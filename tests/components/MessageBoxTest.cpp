@@ -6,6 +6,7 @@
 #include "support/GameWindows.h"
 #include "support/RealDialogs.h"
 #include "support/TestFiles.h"
+#include "support/WatchedFifo.h"
 
 #include "components/Classes.h"
 #include "components/SysUtils.h"
@@ -22,13 +23,8 @@
 #include <QScreen>
 #include <QTemporaryDir>
 
-#include <atomic>
 #include <ostream>
-#include <thread>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -41,43 +37,6 @@ QString ShownText(QMessageBox* box)
     text.remove(u'\u200B');
     return text;
 }
-
-// A named pipe that tells whether anything opened it to read. A reader
-// that did is let go at once: it sees the end of the pipe, so a fault
-// fails the test instead of hanging it.
-class WatchedFifo {
-public:
-    explicit WatchedFifo(const QString& path) : path_(path)
-    {
-        EXPECT_EQ(::mkfifo(QFile::encodeName(path_).constData(), 0600), 0);
-        watcher_ = std::thread([this] {
-            const QByteArray name = QFile::encodeName(path_);
-            while (!done_) {
-                // Opening the writing end without waiting succeeds only
-                // while a reader holds the pipe open.
-                const int fd = ::open(name.constData(), O_WRONLY | O_NONBLOCK);
-                if (fd >= 0) {
-                    opened_ = true;
-                    ::close(fd);
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        });
-    }
-    ~WatchedFifo()
-    {
-        done_ = true;
-        watcher_.join();
-    }
-    const QString& Path() const { return path_; }
-    bool Opened() const { return opened_; }
-
-private:
-    QString path_;
-    std::atomic<bool> done_{false};
-    std::atomic<bool> opened_{false};
-    std::thread watcher_;
-};
 
 struct Shown {
     Qt::TextFormat format = Qt::AutoText;
