@@ -4,6 +4,7 @@
 #include "components/SysUtils.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -13,6 +14,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+
+#include <unistd.h>
 
 TApplication* Application = nullptr;
 
@@ -89,9 +92,14 @@ private:
 
 int errorBoxDepth = 0;
 
-QString& ProgramFolderForTests()
+struct ProgramFolderOfTests {
+    QString folder;
+    bool exact = true;
+};
+
+ProgramFolderOfTests& ProgramFolderForTests()
 {
-    static QString folder;
+    static ProgramFolderOfTests folder;
     return folder;
 }
 
@@ -234,9 +242,30 @@ void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoo
 
 const QString& TApplication::Location() const
 {
-    if (!ProgramFolderForTests().isEmpty()) return ProgramFolderForTests();
-    if (location_.isEmpty()) location_ = QCoreApplication::applicationDirPath() + u'/';
+    if (!ProgramFolderForTests().folder.isEmpty()) return ProgramFolderForTests().folder;
+    if (location_.isEmpty()) TakeLocation();
     return location_;
+}
+
+bool TApplication::LocationIsExact() const
+{
+    if (!ProgramFolderForTests().folder.isEmpty()) return ProgramFolderForTests().exact;
+    if (location_.isEmpty()) TakeLocation();
+    return locationExact_;
+}
+
+// The system names the running program by its bytes; the folder is exact
+// when its text gives those bytes back. Without that name nothing is
+// exact (Qt's own guess named "/" for a folder it could not decode).
+void TApplication::TakeLocation() const
+{
+    QByteArray path(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), size_t(path.size()));
+    path.resize(n > 0 && n < path.size() ? n : 0);
+    const QByteArray folder = path.left(path.lastIndexOf('/') + 1);
+    location_ = QFile::decodeName(folder);
+    locationExact_ = !folder.isEmpty() && QFile::encodeName(location_) == folder;
+    if (location_.isEmpty()) location_ = QStringLiteral("/");
 }
 
 QString TApplication::Title() const { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
@@ -245,6 +274,6 @@ namespace Testing {
 
 void SetModalResponder(ModalResponder responder) { Responder() = std::move(responder); }
 const ModalResponder& CurrentModalResponder() { return Responder(); }
-void SetProgramFolder(const QString& folder) { ProgramFolderForTests() = folder; }
+void SetProgramFolder(const QString& folder, bool exact) { ProgramFolderForTests() = {folder, exact}; }
 
 }  // namespace Testing
