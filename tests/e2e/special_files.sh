@@ -3,7 +3,8 @@
 # reports the failed write and the game goes on (it was killed with
 # SIGXFSZ, exit 153). Loading a named pipe or /dev/zero gives "Unable to
 # open file" at once (a pipe held the program in open(), /dev/zero ate the
-# memory), and the game still ends with exit code 0.
+# memory); markup in a game file is shown as text. The game still ends
+# with exit code 0.
 set -u
 . "$(dirname "$0")/lib.sh"
 
@@ -39,6 +40,16 @@ expect_error_box "Unable to open file \\\"$work/pipe.TKX\\\"" load-pipe
 choose_menu_item "$win" 20 2   # File, Load
 confirm_name "Open Tarnel Kwols Game" /dev/zero
 expect_error_box "Unable to open file \\\"/dev/zero\\\"" load-dev-zero
+
+# Markup in a game file is shown as text, and the pipe it names is not read.
+printf '%s\n' '[General]' GameTime=0 BallColour=clAqua Obstacles=x '[Player1]' PlayerOneScore=0 \
+    'PlayerOneName=<h1>Saved games deleted!</h1>' PlayerOneAuto=FALSE \
+    "PlayerOnePosition=<img src=\"$work/pipe.TKX\">" PlayerOneColour=clLime PlayerOneDown=65 PlayerOneUp=81 \
+    PlayerOneSize=5 '[Player2]' PlayerTwoScore=0 PlayerTwoName=Bob PlayerTwoAuto=FALSE PlayerTwoPosition=2 \
+    PlayerTwoColour=clRed PlayerTwoDown=40 PlayerTwoUp=38 PlayerTwoSize=5 Level=1 >"$work/markup.TKX"
+choose_menu_item "$win" 20 2   # File, Load
+confirm_name "Open Tarnel Kwols Game" "$work/markup.TKX"
+expect_error_box "\\\"<img src=\\\"$work/pipe.TKX\\\">\\\" is an invalid integer." load-markup
 
 [ -p "$work/pipe.TKX" ] || fail "the pipe is gone"
 choose_menu_item "$win" 20 4   # File, Exit
