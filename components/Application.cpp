@@ -4,14 +4,18 @@
 #include "components/SysUtils.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+
+#include <unistd.h>
 
 TApplication* Application = nullptr;
 
@@ -88,9 +92,14 @@ private:
 
 int errorBoxDepth = 0;
 
-QString& ProgramFolderForTests()
+struct ProgramFolderOfTests {
+    QString folder;
+    bool exact = true;
+};
+
+ProgramFolderOfTests& ProgramFolderForTests()
 {
-    static QString folder;
+    static ProgramFolderOfTests folder;
     return folder;
 }
 
@@ -106,6 +115,35 @@ Testing::ModalResponder& Responder()
     return responder;
 }
 
+// A box wraps its plain text at blanks only, so a long run without one
+// (a value of digits, a path) would run off its right edge. A zero-width
+// space every so often lets it wrap there; nothing of it is seen.
+QString WrappableText(const QString& text)
+{
+    constexpr int kLongestRun = 40;
+    QString shown;
+    shown.reserve(text.size() + text.size() / kLongestRun);
+    int run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (++run > kLongestRun && !c.isLowSurrogate()) {
+            shown += u'\u200B';
+            run = 1;
+        }
+        shown += c;
+    }
+    return shown;
+}
+
+// Text that looks like markup is shown as it is: the format is set before
+// the text, so no markup is ever parsed (nor an image in it loaded).
+void SetPlainText(QMessageBox& box, const QString& text)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.setText(WrappableText(text));
+}
+
 void ShowErrorBox(const QString& message)
 {
     if (errorBoxDepth > 0) EndProgramNow();  // an error inside the error box ends the program
@@ -116,8 +154,10 @@ void ShowErrorBox(const QString& message)
         result = responder({Testing::ModalKind::Error, Application ? Application->Title() : QString(), text, {}, 0})
                      .result;
     } else {
-        QMessageBox box(QMessageBox::Critical, Application ? Application->Title() : QString(), text,
+        QMessageBox box(QMessageBox::Critical, Application ? Application->Title() : QString(), QString(),
                         QMessageBox::Ok | QMessageBox::Cancel);
+        SetPlainText(box, text);
+        if (qEnvironmentVariableIsSet("TK_TEST_BOX_TEXT_AS_ROLE")) box.setWindowRole(text);
         box.exec();
         result = box.clickedButton() == box.button(QMessageBox::Ok) ? TModalResult::OK : TModalResult::Cancel;
     }
@@ -154,7 +194,8 @@ void ShowMessage(const QString& text)
         responder({Testing::ModalKind::Message, title, text, {}, 0});
         return;
     }
-    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, title, QString(), QMessageBox::Ok);
+    SetPlainText(box, text);
     // Real-window tests read what the box says from its X11 window role.
     if (qEnvironmentVariableIsSet("TK_TEST_BOX_TEXT_AS_ROLE")) box.setWindowRole(text);
     box.exec();
@@ -169,6 +210,10 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
+    // Over a file-size limit the system would kill the program, the running
+    // game with it (SIGXFSZ): a write there fails with EFBIG instead and is
+    // reported like any failed write. Programs we start get the signal back.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication::setQuitOnLastWindowClosed(false);
     static KeyRouter router;
     qApp->installEventFilter(&router);
@@ -197,9 +242,30 @@ void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoo
 
 const QString& TApplication::Location() const
 {
-    if (!ProgramFolderForTests().isEmpty()) return ProgramFolderForTests();
-    if (location_.isEmpty()) location_ = QCoreApplication::applicationDirPath() + u'/';
+    if (!ProgramFolderForTests().folder.isEmpty()) return ProgramFolderForTests().folder;
+    if (location_.isEmpty()) TakeLocation();
     return location_;
+}
+
+bool TApplication::LocationIsExact() const
+{
+    if (!ProgramFolderForTests().folder.isEmpty()) return ProgramFolderForTests().exact;
+    if (location_.isEmpty()) TakeLocation();
+    return locationExact_;
+}
+
+// The system names the running program by its bytes; the folder is exact
+// when its text gives those bytes back. Without that name nothing is
+// exact (Qt's own guess named "/" for a folder it could not decode).
+void TApplication::TakeLocation() const
+{
+    QByteArray path(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", path.data(), size_t(path.size()));
+    path.resize(n > 0 && n < path.size() ? n : 0);
+    const QByteArray folder = path.left(path.lastIndexOf('/') + 1);
+    location_ = QFile::decodeName(folder);
+    locationExact_ = !folder.isEmpty() && QFile::encodeName(location_) == folder;
+    if (location_.isEmpty()) location_ = QStringLiteral("/");
 }
 
 QString TApplication::Title() const { return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName(); }
@@ -208,6 +274,6 @@ namespace Testing {
 
 void SetModalResponder(ModalResponder responder) { Responder() = std::move(responder); }
 const ModalResponder& CurrentModalResponder() { return Responder(); }
-void SetProgramFolder(const QString& folder) { ProgramFolderForTests() = folder; }
+void SetProgramFolder(const QString& folder, bool exact) { ProgramFolderForTests() = {folder, exact}; }
 
 }  // namespace Testing

@@ -37,8 +37,13 @@ public:
     void ProcessMessages();
 
     TForm* MainForm() const { return mainForm_; }
-    // The folder of the running program with a trailing "/", taken once.
+    // The folder of the running program with a trailing "/", taken once,
+    // from the program's own path.
     const QString& Location() const;
+    // Whether Location() names that folder exactly. A folder whose name is
+    // not valid text (a byte of another encoding, such as Latin-1's 0xE9)
+    // has no exact name here: nothing may then act on files through it.
+    bool LocationIsExact() const;
     // The program's file name without folder and extension.
     QString Title() const;
 
@@ -46,7 +51,9 @@ private:
     void Adopt(TForm* form);
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
+    void TakeLocation() const;
     mutable QString location_;
+    mutable bool locationExact_ = false;
 };
 
 extern TApplication* Application;
@@ -88,7 +95,8 @@ using ModalResponder = std::function<ModalAnswer(const ModalRequest&)>;
 void SetModalResponder(ModalResponder responder);
 const ModalResponder& CurrentModalResponder();
 
-// Makes Location() answer this folder (with its trailing "/").
-void SetProgramFolder(const QString& folder);
+// Makes Location() answer this folder (with its trailing "/"), as exact
+// or not.
+void SetProgramFolder(const QString& folder, bool exact = true);
 
 }  // namespace Testing

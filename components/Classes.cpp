@@ -3,7 +3,15 @@
 #include "components/SysUtils.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+
+#include <cerrno>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void TStringList::CheckIndex(int index) const
 {
@@ -48,31 +56,126 @@ QByteArray TStringList::Text() const
     return bytes;
 }
 
+namespace {
+
+// A file descriptor closed on every way out.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor()
+    {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int Get() const { return fd_; }
+    int Release() { return std::exchange(fd_, -1); }
+
+private:
+    int fd_;
+};
+
+// Opens without waiting (a named pipe with no other end would hold the
+// program in open() for good) and keeps the descriptor only for a regular
+// file: a pipe, a device or a folder is no game file. -1 otherwise.
+int OpenRegularFile(const QString& fileName, int flags)
+{
+    Descriptor fd(::open(QFile::encodeName(fileName).constData(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    struct stat st {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    // Blocking again, as files are.
+    const int status = ::fcntl(fd.Get(), F_GETFL);
+    if (status < 0 || ::fcntl(fd.Get(), F_SETFL, status & ~O_NONBLOCK) != 0) return -1;
+    return fd.Release();
+}
+
+// Whether a new file beside the old one may take its place: only when that
+// keeps all the user has, a regular file with one name, owned by the one
+// saving, in a folder that may be written. st is the file's (links
+// followed).
+bool MayReplaceBeside(const struct stat& st, const QString& folder)
+{
+    return S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() &&
+           ::access(QFile::encodeName(folder).constData(), W_OK) == 0;
+}
+
+[[noreturn]] void CannotCreate(const QString& fileName)
+{
+    throw EFileError(QStringLiteral("Unable to create file ") + Quoted(fileName));
+}
+
+[[noreturn]] void CannotWrite(const QString& fileName, const QString& reason)
+{
+    throw EFileError(QStringLiteral("Unable to write file ") + Quoted(fileName) + QStringLiteral(": ") + reason);
+}
+
+// The lines go to a new file beside the old one, which takes its place
+// only when every byte is on disk: a failed write never leaves a file
+// short or empty.
+void ReplaceBeside(const QString& fileName, const QString& target, const QByteArray& bytes)
+{
+    // Unbuffered, so that a short write shows here: a buffered one that
+    // fails in commit() was seen to replace the file all the same.
+    QSaveFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) CannotCreate(fileName);
+    // A short write is no error to Qt; the write of the rest tells why.
+    qsizetype written = 0;
+    qint64 n = 0;
+    while (written < bytes.size() && (n = file.write(bytes.constData() + written, bytes.size() - written)) > 0)
+        written += n;
+    if (written != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        file.commit();  // only removes the new file
+        CannotWrite(fileName, reason);
+    }
+    if (!file.commit()) CannotWrite(fileName, file.errorString());
+}
+
+// Writes into the file as it stands: its links, owner and mode stay.
+void WriteInto(const QString& fileName, const QByteArray& bytes)
+{
+    Descriptor fd(OpenRegularFile(fileName, O_WRONLY));
+    if (fd.Get() < 0) CannotCreate(fileName);
+    if (::ftruncate(fd.Get(), 0) != 0) CannotWrite(fileName, qt_error_string(errno));
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd.Get(), bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) CannotWrite(fileName, qt_error_string(n < 0 ? errno : ENOSPC));
+        written += n;
+    }
+    if (::fsync(fd.Get()) != 0 && errno != EINVAL) CannotWrite(fileName, qt_error_string(errno));
+    if (::close(fd.Release()) != 0) CannotWrite(fileName, qt_error_string(errno));
+}
+
+}  // namespace
+
 void TStringList::LoadFromFile(const QString& fileName)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EFileError(QStringLiteral("Unable to open file \"%1\"").arg(fileName));
+    QFile file;
+    const int fd = OpenRegularFile(fileName, O_RDONLY);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) ::close(fd);
+        throw EFileError(QStringLiteral("Unable to open file ") + Quoted(fileName));
+    }
     SetText(file.readAll());
 }
 
 void TStringList::SaveToFile(const QString& fileName) const
 {
-    // The lines go to a new file beside the old one, which takes its place
-    // only when every byte is on disk: a failed write never leaves a file
-    // short or empty.
-    // Unbuffered, so that a short write shows here: a buffered one that
-    // fails in commit() was seen to replace the file all the same.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw EFileError(QStringLiteral("Unable to create file \"%1\"").arg(fileName));
     const QByteArray bytes = Text();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        file.commit();  // only removes the new file
-        throw EFileError(QStringLiteral("Unable to write file \"%1\": %2").arg(fileName, reason));
+    struct stat st {};
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) {
+        ReplaceBeside(fileName, fileName, bytes);  // a new file: whole or not there
+        return;
     }
-    if (!file.commit())
-        throw EFileError(QStringLiteral("Unable to write file \"%1\": %2").arg(fileName, file.errorString()));
+    // A link is followed to the file it names, which is replaced or
+    // written; the link stays.
+    const QFileInfo info(fileName);
+    const QString target = info.isSymLink() ? info.canonicalFilePath() : fileName;
+    if (MayReplaceBeside(st, QFileInfo(target).absolutePath()))
+        ReplaceBeside(fileName, target, bytes);
+    else
+        WriteInto(fileName, bytes);
 }

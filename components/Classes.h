@@ -17,12 +17,16 @@ public:
 
     // The file's lines, split at CR, LF or CR LF; a line break at the end
     // adds no empty line. Raises "Unable to open file "<name>"" when the file
-    // cannot be read.
+    // cannot be read or is no regular file (a pipe, a device, a folder).
     void LoadFromFile(const QString& fileName);
-    // Writes every line followed by LF into a new file that replaces the
-    // named one in one step, once all of it is written. Raises "Unable to
-    // create file "<name>"" when it cannot be created, and "Unable to write
-    // file "<name>"" when the disk refuses the text (the old file stays).
+    // Writes every line followed by LF. A new file, or a regular file with
+    // one name, owned by us, in a folder we may write, is replaced in one
+    // step once all of it is written (a failed write leaves the old file).
+    // Any other regular file is written into, keeping its links, owner and
+    // mode. Raises "Unable to create file "<name>"" when it cannot be made
+    // or opened, or is no regular file (nothing is ever put in place of a
+    // pipe, device or socket); "Unable to write file "<name>": <reason>"
+    // when the disk refuses the text, a file-size limit included.
     void SaveToFile(const QString& fileName) const;
 
     // Splits text the way LoadFromFile splits a file.

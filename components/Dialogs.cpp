@@ -4,7 +4,11 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 
 TFileDialog::TFileDialog(TComponent* owner, QString name) : TComponent(owner, std::move(name)) {}
 
@@ -15,6 +19,98 @@ void TFileDialog::SetSize(int width, int height)
 }
 
 namespace {
+
+// A box of the file dialog's own, in plain text: a file name that looks
+// like markup is shown as it is.
+QMessageBox::StandardButton AskPlain(QWidget* parent, QMessageBox::Icon icon, const QString& text,
+                                     QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preset)
+{
+    QMessageBox box(icon, parent->windowTitle(), QString(), buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setDefaultButton(preset);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+// Qt's file dialog reads double quotes in a typed name as its list of
+// files ("a" "b"), so a name with quotes chose some other file, or none.
+// The game's dialogs choose one file: what is typed names it whole,
+// relative to the folder shown, "~" standing for the home folder as in
+// Qt's own dialog.
+class OneFileDialog : public QFileDialog {
+public:
+    OneFileDialog(QWidget* parent, const QString& title, bool save) : QFileDialog(parent, title), save_(save)
+    {
+        setOption(QFileDialog::DontUseNativeDialog);
+        setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        // Qt's button follows its own reading of the name; this one runs
+        // after it, for a name that Qt reads as a list.
+        if (QLineEdit* edit = NameEdit())
+            QObject::connect(edit, &QLineEdit::textChanged, this, [this](const QString& text) {
+                if (text.contains(u'"')) UpdateButton(text);
+            });
+    }
+
+    void SetConfirmOverwrite(bool confirm) { confirmOverwrite_ = confirm; }
+    // The file confirmed with the dialog's button.
+    const QString& Chosen() const { return chosen_; }
+
+    void accept() override
+    {
+        QLineEdit* edit = NameEdit();
+        const QString typed = edit ? edit->text() : QString();
+        if (typed.isEmpty()) {
+            QFileDialog::accept();
+            if (result() == QDialog::Accepted) chosen_ = selectedFiles().value(0);
+            return;
+        }
+        const QString path = PathOf(typed);
+        const QFileInfo info(path);
+        if (info.isDir()) {
+            setDirectory(path);
+            edit->clear();
+            return;
+        }
+        if (!save_ && !info.exists()) {
+            AskPlain(this, QMessageBox::Warning,
+                     QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.").arg(typed),
+                     QMessageBox::Ok, QMessageBox::Ok);
+            return;
+        }
+        if (save_ && confirmOverwrite_ && info.exists() &&
+            AskPlain(this, QMessageBox::Warning,
+                     QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
+            return;
+        chosen_ = path;
+        QDialog::accept();
+    }
+
+private:
+    QLineEdit* NameEdit() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
+    QString PathOf(const QString& typed) const
+    {
+        QString folder = directory().absolutePath();
+        if (!folder.endsWith(u'/')) folder += u'/';
+        QString path = typed;
+        if ((path == u'~' || path.startsWith(QStringLiteral("~/"))) && !QFileInfo::exists(folder + typed))
+            path = QDir::homePath() + path.mid(1);
+        return QDir::isAbsolutePath(path) ? path : folder + path;
+    }
+
+    void UpdateButton(const QString& text)
+    {
+        auto* buttons = findChild<QDialogButtonBox*>();
+        QPushButton* button = buttons ? buttons->button(save_ ? QDialogButtonBox::Save : QDialogButtonBox::Open) : nullptr;
+        if (button) button->setEnabled(save_ || QFileInfo::exists(PathOf(text)));
+    }
+
+    bool save_;
+    bool confirmOverwrite_ = true;
+    QString chosen_;
+};
 
 // Qt says only whether the dialog was accepted; the Cancel button, Escape
 // and the close box all reject it. The Cancel button alone is told apart
@@ -41,12 +137,11 @@ bool TFileDialog::Execute()
         result = answer.result;
         chosen = answer.fileName;
     } else {
-        QFileDialog dialog(QApplication::activeWindow(), title_);
+        OneFileDialog dialog(QApplication::activeWindow(), title_, IsSaveDialog());
         dialog.setObjectName(Name());
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(IsSaveDialog() ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(IsSaveDialog() ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-        if (!(options_ & ofOverwritePrompt)) dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        // The question comes from the dialog's own plain-text box.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.SetConfirmOverwrite(options_ & ofOverwritePrompt);
         if (options_ & ofViewDetail) dialog.setViewMode(QFileDialog::Detail);
         dialog.setSizeGripEnabled(options_ & ofEnableSizing);
         // Qt takes the patterns from the parentheses at the end of each
@@ -59,7 +154,7 @@ bool TFileDialog::Execute()
         if (width_ > 0) dialog.resize(width_, height_);
         if (!fileName_.isEmpty()) dialog.selectFile(fileName_);
         result = RunFileDialog(dialog);
-        if (result == TModalResult::OK && !dialog.selectedFiles().isEmpty()) chosen = dialog.selectedFiles().first();
+        if (result == TModalResult::OK) chosen = dialog.Chosen();
     }
     switch (result) {
     case TModalResult::OK:

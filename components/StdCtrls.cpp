@@ -10,6 +10,7 @@
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QValidator>
 
 #include <algorithm>
 #include <functional>
@@ -38,9 +39,55 @@ bool SameTextAscii(const QString& a, const QString& b)
 
 // ---- TEdit ----
 
+namespace {
+
+bool IsLineBreak(QChar c) { return c == u'\n' || c == u'\r'; }
+
+// A text field holds one line, whatever is pasted or dropped into it: a
+// line break becomes a blank, and those that end the pasted text (the
+// cursor stands after them) or the whole text go. A name saved with a
+// break in it would no longer load.
+class OneLine : public QValidator {
+public:
+    using QValidator::QValidator;
+
+    State validate(QString& text, int& cursor) const override
+    {
+        if (!std::any_of(text.cbegin(), text.cend(), IsLineBreak)) return Acceptable;
+        QString line;
+        line.reserve(text.size());
+        int newCursor = cursor;
+        for (qsizetype i = 0; i < text.size();) {
+            if (!IsLineBreak(text[i])) {
+                line += text[i++];
+                continue;
+            }
+            qsizetype end = i;
+            while (end < text.size() && IsLineBreak(text[end])) ++end;
+            int breaks = 0;
+            for (qsizetype j = i; j < end; ++j)
+                if (!(text[j] == u'\n' && j > i && text[j - 1] == u'\r')) ++breaks;  // CR LF is one break
+            const bool trailing = end == cursor || end == text.size();
+            const int blanks = trailing ? 0 : breaks;
+            line += QString(blanks, u' ');
+            if (cursor >= end)
+                newCursor -= int(end - i) - blanks;
+            else if (cursor > i)
+                newCursor = int(line.size());
+            i = end;
+        }
+        text = line;
+        cursor = newCursor;
+        return Acceptable;
+    }
+};
+
+}  // namespace
+
 TEdit::TEdit(TWinControl* parent, QString name) : TControl(parent, std::move(name), new QLineEdit)
 {
     edit_ = static_cast<QLineEdit*>(Widget());
+    edit_->setValidator(new OneLine(edit_));
     QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this](const QString& text) {
         SetCaption(text);
     });

@@ -4,7 +4,9 @@
 #include <QProcess>
 #include <QThread>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -16,6 +18,27 @@
 extern char** environ;
 
 Exception::Exception(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
+
+QString Excerpt(const QString& value)
+{
+    qsizetype length = std::min(value.size(), kExcerptLength);
+    int lineBreaks = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (value[i] == u'\n' && ++lineBreaks > kExcerptLineBreaks) length = i;
+    }
+    // A character outside the 16-bit range is not split in two.
+    if (length < value.size() && length > 0 && value[length - 1].isHighSurrogate()) --length;
+    QString shown = value.left(length);
+    // A box starts a new line at these as well; a line of a game file may
+    // hold them.
+    for (QChar& c : shown) {
+        if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = QChar::ReplacementCharacter;
+    }
+    if (length < value.size()) shown += u'\u2026';
+    return shown;
+}
+
+QString Quoted(const QString& value) { return u'"' + Excerpt(value) + u'"'; }
 
 QString IntToStr(std::int64_t value) { return QString::number(value); }
 QString UIntToStr(std::uint32_t value) { return QString::number(value); }
@@ -77,7 +100,7 @@ bool TryStrToInt(const QString& text, std::int32_t& value)
 std::int32_t StrToInt(const QString& text)
 {
     std::int32_t value = 0;
-    if (!TryStrToInt(text, value)) throw EConvertError(u'"' + text + u'"' + QStringLiteral(" is an invalid integer"));
+    if (!TryStrToInt(text, value)) throw EConvertError(Quoted(text) + QStringLiteral(" is an invalid integer"));
     return value;
 }
 
@@ -131,7 +154,7 @@ bool StrToBool(const QString& text)
     if (ReadsAsNumber(text, zero)) return !zero;
     if (SameTextAscii(text, QLatin1String("TRUE"))) return true;
     if (SameTextAscii(text, QLatin1String("FALSE"))) return false;
-    throw EConvertError(u'"' + text + u'"' + QStringLiteral(" is not a valid boolean."));
+    throw EConvertError(Quoted(text) + QStringLiteral(" is not a valid boolean."));
 }
 
 QString BoolToStr(bool value) { return value ? QStringLiteral("TRUE") : QStringLiteral("FALSE"); }
@@ -225,8 +248,17 @@ int RunProgram(const QString& program, const QStringList& arguments, const RunOp
     ::posix_spawn_file_actions_init(&actions);
     const QByteArray folder = QFile::encodeName(options.workingFolder);
     if (!folder.isEmpty()) ::posix_spawn_file_actions_addchdir_np(&actions, folder.constData());
+    // The file-size signal that we ignore is the child's as usual.
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    ::sigemptyset(&defaults);
+    ::sigaddset(&defaults, SIGXFSZ);
+    ::posix_spawnattr_setsigdefault(&attributes, &defaults);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), envp.data());
+    ::posix_spawnattr_destroy(&attributes);
     ::posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return -1;
     int status = 0;

@@ -39,6 +39,16 @@ public:
     using Exception::Exception;
 };
 
+// A value from outside (a file, a player, a server) as a message quotes
+// it: its first kExcerptLength characters and kExcerptLineBreaks line
+// breaks at most, a cut marked with "…", Unicode's line and paragraph
+// separators shown as U+FFFD; so a box quoting it stays small and quick.
+constexpr qsizetype kExcerptLength = 300;
+constexpr int kExcerptLineBreaks = 10;
+QString Excerpt(const QString& value);
+// The excerpt in double quotes.
+QString Quoted(const QString& value);
+
 QString IntToStr(std::int64_t value);
 QString UIntToStr(std::uint32_t value);
 

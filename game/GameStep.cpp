@@ -84,7 +84,7 @@ void Goal(TForm1& f, std::int32_t& score, TLabel& scoreLabel, const TEdit& score
     f.BtnStart->SetEnabled(true);
     score = Wrap32(std::int64_t{score} + 1);
     scoreLabel.SetCaption(IntToStr(score));
-    ShowMessage(scorerName.Text() + QStringLiteral(" Scores!"));
+    ShowMessage(Excerpt(scorerName.Text()) + QStringLiteral(" Scores!"));
     f.Ball->SetLeft(f.PnlPlayingArea->Width() / 2);
     f.Ball->SetTop(f.PnlPlayingArea->Height() / 2);
     f.MenuItem12->SetEnabled(false);

@@ -31,7 +31,9 @@ void TForm1::FormCreate(TObject*)
     P2DownKey = 40;  // cursor down
     Ball->SetLeft(PnlPlayingArea->Width() / 2);
     Ball->SetTop(PnlPlayingArea->Height() / 2);
-    MoveOlderProgramFiles(Application->Location());
+    // A folder without an exact name is left alone: its inexact name may
+    // be another folder's.
+    if (Application->LocationIsExact()) MoveOlderProgramFiles(Application->Location());
 }
 
 void TForm1::MenuItem13Click(TObject*) { Close(); }

@@ -54,6 +54,12 @@ void Tfrmupdate::Button1Click(TObject*) { Close(); }
 
 void Tfrmupdate::BitBtn1Click(TObject*)
 {
+    // Nothing is fetched into, or started from, a folder without an exact name.
+    if (!Application->LocationIsExact()) {
+        staitus->Clear();
+        AddStatus(*this, QStringLiteral("Error: The program folder's name is unusable."));
+        return;
+    }
     const QString folder = Application->Location();
     TStringList description;
     QString signaturePath;  // set once a signature may have been fetched

@@ -3,9 +3,12 @@
 // box, and the settings the main window gives them.
 
 #include "support/GameWindows.h"
+#include "support/RealDialogs.h"
+#include "support/TestFiles.h"
 
 #include "components/Dialogs.h"
 #include "game/TarnelKwols.h"
+#include "settings/uOps.h"
 
 #include "support/Printers.h"
 
@@ -14,6 +17,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -28,47 +32,6 @@
 #include <ostream>
 
 namespace {
-
-// Runs what a person would do once a modal window of type W is up. Gives up
-// after a few seconds, closing whatever is open, so a test cannot hang.
-template <class W>
-void WhenShown(std::function<void(W*)> act, QWidget* notThis = nullptr)
-{
-    auto* poll = new QTimer;
-    auto tries = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, [poll, tries, act, notThis] {
-        auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
-        if (w && w != notThis && w->isVisible()) {
-            poll->deleteLater();
-            poll->stop();
-            act(w);
-        } else if (++*tries > 300) {
-            poll->deleteLater();
-            poll->stop();
-            ADD_FAILURE() << "no dialog came up";
-            if (QWidget* other = QApplication::activeModalWidget()) other->close();
-        }
-    });
-    poll->start(10);
-}
-
-void TypeNameAndConfirm(QFileDialog* d, const QString& name)
-{
-    auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(edit, nullptr);
-    // As a person types: into the focused field, which is what makes the
-    // dialog drop the file still marked in its list.
-    d->activateWindow();
-    edit->setFocus();
-    QApplication::processEvents();
-    edit->setText(name);
-    QTest::keyClick(edit, Qt::Key_Return);
-}
-
-void PressCancelButton(QFileDialog* d)
-{
-    d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
-}
 
 class FileDialog : public ::testing::Test {
 protected:
@@ -233,4 +196,109 @@ TEST(GameDialogs, KeysTypedIntoTheDialogStayThere)
     });
     Form1->SaveDialog1->Execute();
     EXPECT_EQ(mainWindowKeys, 0);
+}
+
+// ---- names typed with double quotes ----
+
+namespace {
+
+const QByteArray kKept = "kept\n";
+
+struct TypedCase {
+    const char* typed;     // into the save dialog, which shows the test's folder
+    const char* existing;  // a file there before, or none
+    bool asked;            // whether the overwrite question comes
+    const char* written;
+};
+
+void PrintTo(const TypedCase& c, std::ostream* os) { *os << c.typed; }
+
+class TypedSaveName : public ::testing::TestWithParam<TypedCase> {};
+
+}  // namespace
+
+// Qt's dialog reads "..." as a list of files: `my "best" game` silently
+// replaced best.TKX. A typed name, quotes and all, names one file; the
+// save-name rule applies to it and the question comes when it exists.
+TEST_P(TypedSaveName, NamesOneFileInTheFolderShown)
+{
+    const TypedCase& c = GetParam();
+    QTemporaryDir dir;
+    CreateGameWindows(dir.path() + u'/');
+    QStringList expected{QString::fromUtf8(c.written)};
+    if (c.existing) {
+        WriteAll(dir.filePath(QString::fromUtf8(c.existing)), kKept);
+        expected << QString::fromUtf8(c.existing);
+    }
+    expected.removeDuplicates();
+    expected.sort();
+    Form1->SaveDialog1->SetFileName(dir.filePath(QStringLiteral("start")));  // opens in the test's folder
+
+    QString question;
+    Qt::TextFormat format = Qt::AutoText;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        if (c.asked)
+            WhenShown<QMessageBox>(
+                [&](QMessageBox* box) {
+                    question = box->text();
+                    format = box->textFormat();
+                    box->button(QMessageBox::Yes)->click();
+                },
+                d);
+        TypeNameAndConfirm(d, QString::fromUtf8(c.typed));
+    });
+    Form1->MenuItem14->Click();
+
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    EXPECT_TRUE(ReadAll(dir.filePath(QString::fromUtf8(c.written))).startsWith("[General]\nGameTime=0\n"));
+    if (c.existing && qstrcmp(c.existing, c.written) != 0) {
+        EXPECT_EQ(ReadAll(dir.filePath(QString::fromUtf8(c.existing))), kKept) << "a file the user did not name";
+    }
+    EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("hi.TKX"))));
+    if (c.asked) {
+        EXPECT_EQ(question, QString::fromUtf8(c.existing) + QStringLiteral(" already exists.\nDo you want to replace it?"));
+        EXPECT_EQ(format, Qt::PlainText);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TypedSaveName,
+    ::testing::Values(TypedCase{"my \"best\" game", "best.TKX", false, "my \"best\" game.TKX"},
+                      TypedCase{"say \"hi\" now", nullptr, false, "say \"hi\" now.TKX"},
+                      TypedCase{"\"a\" \"b\"", "a.TKX", false, "\"a\" \"b\".TKX"},
+                      TypedCase{"say \"hi\".TKX", "say \"hi\".TKX", true, "say \"hi\".TKX"},
+                      TypedCase{"<b>bold <img src=x>.TKX", "<b>bold <img src=x>.TKX", true, "<b>bold <img src=x>.TKX"},
+                      // Without quotes, as before: the question is about
+                      // the name as chosen, and "game" does not exist.
+                      TypedCase{"game", "game.TKX", false, "game.TKX"}));
+
+// The open dialog takes a typed name with quotes as the one file it names:
+// its Open button is not held back, and that file is loaded.
+TEST(TypedOpenName, QuotedNameOpensThatFile)
+{
+    QTemporaryDir dir;
+    CreateGameWindows(dir.path() + u'/');
+    for (const char* name : {"say \"hi\".TKX", "\"a\" \"b\"", "x\"y"}) {
+        const QString file = dir.filePath(QString::fromUtf8(name));
+        QByteArray game = "[General]\nGameTime=0\nBallColour=clAqua\nObstacles=x\n[Player1]\nPlayerOneScore=0\n"
+                          "PlayerOneName=";
+        game += name;
+        game += "\nPlayerOneAuto=FALSE\nPlayerOnePosition=2\nPlayerOneColour=clLime\nPlayerOneDown=65\n"
+                "PlayerOneUp=81\nPlayerOneSize=5\n[Player2]\nPlayerTwoScore=0\nPlayerTwoName=Bob\n"
+                "PlayerTwoAuto=FALSE\nPlayerTwoPosition=2\nPlayerTwoColour=clRed\nPlayerTwoDown=40\n"
+                "PlayerTwoUp=38\nPlayerTwoSize=5\nLevel=1\n";
+        WriteAll(file, game);
+        Form1->OpenDialog1->SetFileName(dir.filePath(QStringLiteral("start")));  // opens in the test's folder
+        bool buttonEnabled = false;
+        WhenShown<QFileDialog>([&](QFileDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            edit->setText(QString::fromUtf8(name));
+            buttonEnabled = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Open)->isEnabled();
+            TypeNameAndConfirm(d, QString::fromUtf8(name));
+        });
+        Form1->MenuItem15->Click();
+        EXPECT_TRUE(buttonEnabled) << name;
+        EXPECT_EQ(Form1->OpenDialog1->FileName(), file);
+        EXPECT_EQ(frmops->P1Name->Text(), QString::fromUtf8(name));
+    }
 }

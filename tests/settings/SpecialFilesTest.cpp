@@ -1,0 +1,295 @@
+// Saving over what is not a plain file, and loading only regular files:
+// real pipes, sockets, links, other owners, read-only folders and a
+// file-size limit, through the game's own Save and Load.
+
+#include "support/GameWindows.h"
+#include "support/TestFiles.h"
+#include "support/WatchedFifo.h"
+
+#include "components/Classes.h"
+#include "components/SysUtils.h"
+#include "game/TarnelKwols.h"
+#include "settings/uOps.h"
+
+#include "support/Printers.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+using Testing::ModalAnswer;
+using Testing::ModalKind;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+struct stat StatOf(const QString& path, bool followLinks = true)
+{
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    EXPECT_EQ(followLinks ? ::stat(name.constData(), &st) : ::lstat(name.constData(), &st), 0) << name.constData();
+    return st;
+}
+
+// A Unix socket bound at the path, closed with the object.
+class BoundSocket {
+public:
+    explicit BoundSocket(const QString& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0))
+    {
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        EXPECT_LT(size_t(name.size()), sizeof address.sun_path);
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    ~BoundSocket() { ::close(fd_); }
+
+private:
+    int fd_;
+};
+
+class SpecialFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        CreateGameWindows(dir.path() + u'/');
+        frmops->P1Name->SetText(QStringLiteral("Saved now"));
+    }
+    QString Path(const QString& name) const { return dir.filePath(name); }
+    void SaveAs(const QString& name)
+    {
+        boxes.Then(ModalAnswer{TModalResult::OK, Path(name), 0});
+        Form1->MenuItem14->Click();
+    }
+    void LoadFile(const QString& path)
+    {
+        boxes.Then(ModalAnswer{TModalResult::OK, path, 0});
+        Form1->MenuItem15->Click();
+    }
+    std::vector<QString> Errors() const
+    {
+        std::vector<QString> texts;
+        for (const auto& r : boxes.Seen())
+            if (r.kind == ModalKind::Error) texts.push_back(r.text);
+        return texts;
+    }
+    QString CannotCreate(const QString& name) const
+    {
+        return ErrorBoxText(QStringLiteral("Unable to create file ") + Quoted(Path(name)));
+    }
+
+    QTemporaryDir dir;
+    ScriptedBoxes boxes;
+};
+
+bool HoldsTheSave(const QByteArray& bytes) { return bytes.contains("\nPlayerOneName=Saved now\n") && bytes.endsWith("Level=1\n"); }
+
+}  // namespace
+
+// ---- saving ----
+
+// Replacing the file would have turned the link into a regular file and
+// left the pipe behind; a pipe is no game file and is refused as such.
+TEST_F(SpecialFile, SaveOverALinkToAPipeOrSocketLeavesBothAsTheyAre)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe")).constData(), 0600), 0);
+    const BoundSocket socket(Path("socket"));
+    ASSERT_TRUE(QFile::link(Path("pipe"), Path("to-pipe.TKX")));
+    ASSERT_TRUE(QFile::link(Path("socket"), Path("to-socket.TKX")));
+
+    SaveAs(QStringLiteral("to-pipe"));
+    SaveAs(QStringLiteral("to-socket"));
+    EXPECT_EQ(Errors(), (std::vector<QString>{CannotCreate("to-pipe.TKX"), CannotCreate("to-socket.TKX")}));
+    EXPECT_TRUE(S_ISLNK(StatOf(Path("to-pipe.TKX"), false).st_mode));
+    EXPECT_TRUE(S_ISLNK(StatOf(Path("to-socket.TKX"), false).st_mode));
+    EXPECT_TRUE(S_ISFIFO(StatOf(Path("pipe")).st_mode));
+    EXPECT_TRUE(S_ISSOCK(StatOf(Path("socket")).st_mode));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"old", "pipe", "socket", "to-pipe.TKX", "to-socket.TKX"}));
+}
+
+// A pipe that another program reads is still not written: the reader sees
+// its end at once, and the game does not wait on it.
+TEST_F(SpecialFile, SaveOverAPipeThatIsReadIsRefusedWithoutWaiting)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(Path("pipe.TKX")).constData(), 0600), 0);
+    const int reader = ::open(QFile::encodeName(Path("pipe.TKX")).constData(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    SaveAs(QStringLiteral("pipe"));
+    char byte = 0;
+    EXPECT_EQ(::read(reader, &byte, 1), 0) << "nothing was written into the pipe";
+    ::close(reader);
+    EXPECT_EQ(Errors(), std::vector<QString>{CannotCreate("pipe.TKX")});
+    EXPECT_TRUE(S_ISFIFO(StatOf(Path("pipe.TKX")).st_mode));
+}
+
+TEST_F(SpecialFile, SaveOverAHardLinkedFileWritesItForBothNames)
+{
+    WriteAll(Path("game.TKX"), "old\n");
+    ASSERT_EQ(::link(QFile::encodeName(Path("game.TKX")).constData(), QFile::encodeName(Path("other name")).constData()), 0);
+    const ino_t inode = StatOf(Path("game.TKX")).st_ino;
+    SaveAs(QStringLiteral("game"));
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_TRUE(HoldsTheSave(ReadAll(Path("other name"))));
+    EXPECT_EQ(StatOf(Path("game.TKX")).st_ino, inode);
+    EXPECT_EQ(StatOf(Path("game.TKX")).st_nlink, nlink_t(2));
+}
+
+TEST_F(SpecialFile, SaveOverALinkToAPlainFileReplacesTheFileAndKeepsTheLink)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
+    WriteAll(Path("real/game.TKX"), "old\n");
+    ASSERT_TRUE(QFile::setPermissions(Path("real/game.TKX"), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::link(Path("real/game.TKX"), Path("game.TKX")));
+    SaveAs(QStringLiteral("game"));
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_TRUE(S_ISLNK(StatOf(Path("game.TKX"), false).st_mode));
+    EXPECT_TRUE(HoldsTheSave(ReadAll(Path("real/game.TKX"))));
+    EXPECT_EQ(StatOf(Path("real/game.TKX")).st_mode & 0777, 0600u) << "the file keeps its mode";
+    EXPECT_EQ(QDir(Path("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"game.TKX"});
+}
+
+// Root saving over a player's file used to leave a file owned by root.
+TEST_F(SpecialFile, SaveOverAnotherUsersFileKeepsItsOwner)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "only root can save over another user's file";
+    WriteAll(Path("game.TKX"), "old\n");
+    ASSERT_EQ(::chown(QFile::encodeName(Path("game.TKX")).constData(), kNobody, kNobody), 0);
+    SaveAs(QStringLiteral("game"));
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(StatOf(Path("game.TKX")).st_uid, kNobody);
+    EXPECT_TRUE(HoldsTheSave(ReadAll(Path("game.TKX"))));
+}
+
+// A writable file in a folder that cannot be written was refused: no new
+// file could be made beside it. Root may write any folder, so the saving
+// is done by another user, in a child process.
+TEST(SpecialFileDeathTest, WritableFileInAReadOnlyFolderIsWrittenInPlace)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user and give them the folder";
+    // The child forked at the statement saves into the parent's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                      QFileDevice::ReadOther | QFileDevice::ExeOther));
+    const QString folder = dir.filePath("read-only");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    const QString file = folder + QStringLiteral("/game.TKX");
+    WriteAll(file, "old\n");
+    ASSERT_EQ(::chown(QFile::encodeName(file).constData(), kNobody, kNobody), 0);
+    ASSERT_EQ(::chown(QFile::encodeName(folder).constData(), kNobody, kNobody), 0);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                  QFileDevice::ExeOther));
+    TStringList lines;
+    lines.Add(QStringLiteral("[General]"));
+    lines.Add(QStringLiteral("GameTime=5"));
+    EXPECT_EXIT(
+        {
+            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) std::_Exit(2);
+            try {
+                lines.SaveToFile(file);
+            } catch (const Exception&) {
+                std::_Exit(1);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadAll(file), QByteArray("[General]\nGameTime=5\n"));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"game.TKX"});
+}
+
+struct LimitCase {
+    const char* name;
+    bool hardLinked;  // written in place rather than replaced
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
+
+class FileSizeLimitDeathTest : public ::testing::TestWithParam<LimitCase> {};
+
+// Under a file-size limit the system killed the program (SIGXFSZ, exit
+// 153) and the running game was lost. Now the write fails like any other,
+// the error box says so, and the game goes on.
+TEST_P(FileSizeLimitDeathTest, WriteOverTheLimitIsReportedAndTheGameGoesOn)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("game.TKX"));
+    if (GetParam().hardLinked) {
+        WriteAll(file, "old\n");
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir.filePath("second")).constData()), 0);
+    }
+    EXPECT_EXIT(
+        {
+            CreateGameWindows(dir.path() + u'/');
+            ScriptedBoxes boxes;
+            frmops->P1Name->SetText(QString(4000, u'x'));
+            rlimit small {};
+            ::getrlimit(RLIMIT_FSIZE, &small);
+            small.rlim_cur = 1024;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            boxes.Then(ModalAnswer{TModalResult::OK, dir.filePath(QStringLiteral("game")), 0});
+            Form1->MenuItem14->Click();
+            // A program the game starts is killed over the limit as usual.
+            if (RunProgram(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("kill -s XFSZ $$")}) != -1)
+                std::_Exit(4);
+            for (const auto& r : boxes.Seen()) {
+                if (r.kind == ModalKind::Error &&
+                    r.text.startsWith(QStringLiteral("Unable to write file \"%1\": ").arg(file)) &&
+                    r.text.contains(QStringLiteral("File too large")))
+                    std::_Exit(3);
+            }
+            std::_Exit(5);
+        },
+        ::testing::ExitedWithCode(3), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FileSizeLimitDeathTest,
+                         ::testing::Values(LimitCase{"NewFile", false}, LimitCase{"HardLinkedFile", true}));
+
+// ---- loading ----
+
+// A pipe held the whole program in open(); /dev/zero was read until memory
+// ran out. What is not a regular file is refused like an unreadable one.
+TEST_F(SpecialFile, LoadRefusesWhatIsNotARegularFile)
+{
+    const WatchedFifo fifo(Path("pipe.TKX"));
+    const BoundSocket socket(Path("socket.TKX"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.TKX"));
+    const QString paths[] = {fifo.Path(), QStringLiteral("/dev/zero"), Path("socket.TKX"), Path("folder.TKX")};
+    for (const QString& path : paths) LoadFile(path);
+
+    std::vector<QString> expected;
+    for (const QString& path : paths) expected.push_back(ErrorBoxText(QStringLiteral("Unable to open file ") + Quoted(path)));
+    EXPECT_EQ(Errors(), expected);
+    EXPECT_FALSE(fifo.Opened()) << "the pipe was opened to be read";
+    EXPECT_EQ(frmops->P1Name->Text(), QStringLiteral("Saved now")) << "nothing was applied";
+}
+
+TEST_F(SpecialFile, LoadFollowsALinkToARegularFile)
+{
+    SaveAs(QStringLiteral("game"));
+    ASSERT_TRUE(QFile::link(Path("game.TKX"), Path("link.TKX")));
+    frmops->P1Name->SetText(QStringLiteral("changed"));
+    LoadFile(Path("link.TKX"));
+    EXPECT_TRUE(Errors().empty());
+    EXPECT_EQ(frmops->P1Name->Text(), QStringLiteral("Saved now"));
+}
