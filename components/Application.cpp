@@ -72,8 +72,10 @@ protected:
         bool taken = false;
         static const TKeyEvent none;
         const TKeyEvent& handler = !control ? none : press ? control->OnKeyDown : control->OnKeyUp;
-        if (handler) {
-            std::uint16_t key = VirtualKeyOf(*keyEvent);
+        // A key without a code reaches no handler: as 0 it would match
+        // every control key that was never given one.
+        std::uint16_t key = VirtualKeyOf(*keyEvent);
+        if (handler && key != 0) {
             const TShiftState shift = ShiftStateOf(keyEvent->modifiers());
             HandleEvent([&] { handler(control, key, shift); });
             // A key whose handler closed its window goes no further.
