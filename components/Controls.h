@@ -113,8 +113,12 @@ public:
     TWinControl(TWinControl* parent, QString name, QWidget* widget, TComponent* owner = nullptr);
     // Where child widgets go; the control's own widget unless it has a frame.
     virtual QWidget* ClientWidget() const { return Widget(); }
-    // Applies the tab orders its children were given.
+    // Applies the tab orders its children were given: Tab walks them in
+    // that order, and a child that holds controls passes through its own
+    // before the next child.
     void ApplyTabOrder();
+    // The first shown, enabled control that Tab walks to, if any.
+    QWidget* FirstTabStop() const;
     void AddChild(TControl* child) { children_.push_back(child); }
     const std::vector<TControl*>& Children() const { return children_; }
 
