@@ -265,7 +265,10 @@ void TLabel::PlaceWidget()
 void TLabel::FitToText()
 {
     const QSize size = label_->sizeHint();
-    SetBounds(Left(), Top(), size.width(), size.height());
+    // A centred label keeps the middle of its box; the others its left edge.
+    const bool centred = (label_->alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter;
+    const int left = centred ? Left() + (Width() - size.width()) / 2 : Left();
+    SetBounds(left, Top(), size.width(), size.height());
 }
 
 void TLabel::ColorChanged()

@@ -131,7 +131,8 @@ enum class TAlignment { LeftJustify, Center, RightJustify };
 class TLabel : public TControl {
 public:
     TLabel(TWinControl* parent, QString name);
-    // Auto-sizing labels take the size of their text at every caption change.
+    // Auto-sizing labels take the size of their text at every caption change
+    // (a centred one about the middle of the box it had).
     void SetAutoSize(bool autoSize);
     bool AutoSize() const { return autoSize_; }
     void SetAlignment(TAlignment alignment);
