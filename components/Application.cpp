@@ -21,8 +21,9 @@ TApplication* Application = nullptr;
 
 namespace {
 
-// Return pressed and released in one window clicks the window's default
-// button, or its focused button when it has a default one. A press that a
+// Return pressed and released in one window clicks its focused button, or
+// else the window's default button. The main window's keys belong to the
+// players: there only a default button would take Return. A press that a
 // key handler took (its window closed) counts for no window, so its release
 // clicks nothing where the focus then is.
 class DefaultButtonKeys {
@@ -38,9 +39,12 @@ public:
         const bool pressedHere = pressedIn_ == window;
         pressedIn_ = nullptr;
         auto* form = pressedHere ? dynamic_cast<TForm*>(TControl::FromWidget(window)) : nullptr;
-        if (!form || form->Window() != window || !form->DefaultButton()) return false;
+        if (!form || form->Window() != window) return false;
         auto* button = dynamic_cast<TButton*>(receiver);
-        if (!button || button->Form() != form) button = form->DefaultButton();
+        if (button && (button->Form() != form || (Application && Application->MainForm() == form)))
+            button = nullptr;
+        if (!button) button = form->DefaultButton();
+        if (!button) return false;
         button->Click();
         return true;
     }
@@ -76,8 +80,10 @@ protected:
         bool taken = false;
         static const TKeyEvent none;
         const TKeyEvent& handler = !control ? none : press ? control->OnKeyDown : control->OnKeyUp;
-        if (handler) {
-            std::uint16_t key = VirtualKeyOf(*keyEvent);
+        // A key without a code reaches no handler: as 0 it would match
+        // every control key that was never given one.
+        std::uint16_t key = VirtualKeyOf(*keyEvent);
+        if (handler && key != 0) {
             const TShiftState shift = ShiftStateOf(keyEvent->modifiers());
             HandleEvent([&] { handler(control, key, shift); });
             // A key whose handler closed its window goes no further.

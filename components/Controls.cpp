@@ -170,15 +170,46 @@ TWinControl::TWinControl(TWinControl* parent, QString name, QWidget* widget, TCo
 {
 }
 
+namespace {
+
+// The widget that takes the focus for a control (a compound widget's inner
+// field, a page control's tab row).
+QWidget* FocusTaker(QWidget* widget)
+{
+    while (widget->focusProxy()) widget = widget->focusProxy();
+    return widget;
+}
+
+// The controls that Tab visits, in their order: each control by its tab
+// order, and right after a control that holds others (a page control, its
+// pages) the controls it holds, in their own order.
+void CollectTabStops(const TWinControl& parent, std::vector<QWidget*>& stops)
+{
+    std::vector<TControl*> ordered = parent.Children();
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (TControl* c : ordered) {
+        if (c->Widget()->focusPolicy() != Qt::NoFocus) stops.push_back(FocusTaker(c->Widget()));
+        if (const auto* holder = dynamic_cast<const TWinControl*>(c)) CollectTabStops(*holder, stops);
+    }
+}
+
+}  // namespace
+
 void TWinControl::ApplyTabOrder()
 {
-    std::vector<TControl*> focusable;
-    for (TControl* c : children_)
-        if (c->Widget()->focusPolicy() != Qt::NoFocus) focusable.push_back(c);
-    std::stable_sort(focusable.begin(), focusable.end(),
-                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
-    for (size_t i = 1; i < focusable.size(); ++i)
-        QWidget::setTabOrder(focusable[i - 1]->Widget(), focusable[i]->Widget());
+    std::vector<QWidget*> stops;
+    CollectTabStops(*this, stops);
+    for (size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
+}
+
+QWidget* TWinControl::FirstTabStop() const
+{
+    std::vector<QWidget*> stops;
+    CollectTabStops(*this, stops);
+    for (QWidget* w : stops)
+        if (w->isEnabled() && w->isVisible()) return w;
+    return nullptr;
 }
 
 // ---- TLabel ----
@@ -257,7 +288,10 @@ void TLabel::PlaceWidget()
 void TLabel::FitToText()
 {
     const QSize size = label_->sizeHint();
-    SetBounds(Left(), Top(), size.width(), size.height());
+    // A centred label keeps the middle of its box; the others its left edge.
+    const bool centred = (label_->alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter;
+    const int left = centred ? Left() + (Width() - size.width()) / 2 : Left();
+    SetBounds(left, Top(), size.width(), size.height());
 }
 
 void TLabel::ColorChanged()

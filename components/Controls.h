@@ -113,8 +113,12 @@ public:
     TWinControl(TWinControl* parent, QString name, QWidget* widget, TComponent* owner = nullptr);
     // Where child widgets go; the control's own widget unless it has a frame.
     virtual QWidget* ClientWidget() const { return Widget(); }
-    // Applies the tab orders its children were given.
+    // Applies the tab orders its children were given: Tab walks them in
+    // that order, and a child that holds controls passes through its own
+    // before the next child.
     void ApplyTabOrder();
+    // The first shown, enabled control that Tab walks to, if any.
+    QWidget* FirstTabStop() const;
     void AddChild(TControl* child) { children_.push_back(child); }
     const std::vector<TControl*>& Children() const { return children_; }
 
@@ -127,7 +131,8 @@ enum class TAlignment { LeftJustify, Center, RightJustify };
 class TLabel : public TControl {
 public:
     TLabel(TWinControl* parent, QString name);
-    // Auto-sizing labels take the size of their text at every caption change.
+    // Auto-sizing labels take the size of their text at every caption change
+    // (a centred one about the middle of the box it had).
     void SetAutoSize(bool autoSize);
     bool AutoSize() const { return autoSize_; }
     void SetAlignment(TAlignment alignment);

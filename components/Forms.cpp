@@ -79,6 +79,8 @@ void TForm::Show()
     if (window_->isVisible()) return;
     if (positioned_) window_->move(screenLeft_, screenTop_);
     window_->show();
+    // The window opens with the first control of its tab order focused.
+    if (QWidget* first = FirstTabStop()) first->setFocus(Qt::ActiveWindowFocusReason);
     if (OnShow) HandleEvent([this] { OnShow(this); });
 }
 
@@ -90,6 +92,12 @@ void TForm::CloseRequested()
         Application->Terminate();
         window_->hide();
         return;
+    }
+    // Shown again, the window comes back where the player left it.
+    if (window_->isVisible()) {
+        screenLeft_ = window_->x();
+        screenTop_ = window_->y();
+        positioned_ = true;
     }
     window_->hide();
 }

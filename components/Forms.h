@@ -23,7 +23,8 @@ public:
     int ClientWidth() const { return clientWidth_; }
     int ClientHeight() const { return clientHeight_; }
     void SetClientSize(int width, int height);
-    // Where the window stands on the screen.
+    // Where the window stands on the screen when it is next shown; after
+    // that, closing it keeps the place the player moved it to.
     void SetPosition(int left, int top);
     void SetBorderIcons(TBorderIcons icons);
     void SetIcon(const QString& resourcePath);

@@ -1,5 +1,9 @@
 #include "components/Keys.h"
 
+#include <xkbcommon/xkbcommon.h>
+
+#include <memory>
+
 std::uint16_t VirtualKeyOf(int key, Qt::KeyboardModifiers modifiers)
 {
     const bool keypad = modifiers & Qt::KeypadModifier;
@@ -83,11 +87,87 @@ std::uint16_t VirtualKeyOf(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_BraceRight: return 221;
     case Qt::Key_Apostrophe:
     case Qt::Key_QuoteDbl: return 222;
+    case Qt::Key_Back: return 166;
+    case Qt::Key_Forward: return 167;
+    case Qt::Key_Refresh: return 168;
+    case Qt::Key_Stop: return 169;
+    case Qt::Key_Search: return 170;
+    case Qt::Key_Favorites: return 171;
+    case Qt::Key_HomePage: return 172;
+    case Qt::Key_VolumeMute: return 173;
+    case Qt::Key_VolumeDown: return 174;
+    case Qt::Key_VolumeUp: return 175;
+    case Qt::Key_MediaNext: return 176;
+    case Qt::Key_MediaPrevious: return 177;
+    case Qt::Key_MediaStop: return 178;
+    case Qt::Key_MediaPlay:
+    case Qt::Key_MediaTogglePlayPause: return 179;
+    case Qt::Key_LaunchMail: return 180;
+    case Qt::Key_Sleep: return 95;
     default: return 0;
     }
 }
 
-std::uint16_t VirtualKeyOf(const QKeyEvent& event) { return VirtualKeyOf(event.key(), event.modifiers()); }
+namespace {
+
+// The US layout as the platform's keyboard data describes it, made once.
+// Null where that data is missing; keys then go by their Qt key alone.
+xkb_keymap* UsKeymap()
+{
+    static const std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap = [] {
+        std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
+            xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES), &xkb_context_unref);
+        xkb_rule_names names{};
+        names.model = "pc105";
+        names.layout = "us";
+        xkb_keymap* made =
+            context ? xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS) : nullptr;
+        return std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)>(made, &xkb_keymap_unref);
+    }();
+    return keymap.get();
+}
+
+std::uint16_t VirtualKeyOfSymbol(xkb_keysym_t symbol)
+{
+    if (symbol >= XKB_KEY_a && symbol <= XKB_KEY_z) return std::uint16_t('A' + (symbol - XKB_KEY_a));
+    if (symbol >= XKB_KEY_0 && symbol <= XKB_KEY_9) return std::uint16_t('0' + (symbol - XKB_KEY_0));
+    switch (symbol) {
+    case XKB_KEY_semicolon: return 186;
+    case XKB_KEY_equal: return 187;
+    case XKB_KEY_comma: return 188;
+    case XKB_KEY_minus: return 189;
+    case XKB_KEY_period: return 190;
+    case XKB_KEY_slash: return 191;
+    case XKB_KEY_grave: return 192;
+    case XKB_KEY_bracketleft: return 219;
+    case XKB_KEY_backslash: return 220;
+    case XKB_KEY_bracketright: return 221;
+    case XKB_KEY_apostrophe: return 222;
+    case XKB_KEY_less: return 226;  // the extra key beside the left Shift
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+std::uint16_t VirtualKeyAtPlace(quint32 nativeScanCode)
+{
+    xkb_keymap* keymap = UsKeymap();
+    if (!keymap || nativeScanCode == 0) return 0;
+    const xkb_keysym_t* symbols = nullptr;
+    const int count = xkb_keymap_key_get_syms_by_level(keymap, nativeScanCode, 0, 0, &symbols);
+    return count == 1 ? VirtualKeyOfSymbol(symbols[0]) : 0;
+}
+
+std::uint16_t VirtualKeyOf(const QKeyEvent& event)
+{
+    const int key = event.key();
+    // The keypad goes by its Qt key, which says whether Num Lock is on.
+    if (!(event.modifiers() & Qt::KeypadModifier) && !(key >= Qt::Key_A && key <= Qt::Key_Z)) {
+        if (const std::uint16_t code = VirtualKeyAtPlace(event.nativeScanCode())) return code;
+    }
+    return VirtualKeyOf(key, event.modifiers());
+}
 
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers)
 {

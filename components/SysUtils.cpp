@@ -178,9 +178,11 @@ QString StringReplace(const QString& text, const QString& from, const QString& t
 
 namespace {
 
+constexpr std::uint32_t kRandomStart = 20061215u;  // fixed start: the same game on every run
+
 std::mt19937& Generator()
 {
-    static std::mt19937 generator(20061215u);  // fixed start: the same game on every run
+    static std::mt19937 generator(kRandomStart);
     return generator;
 }
 
@@ -197,6 +199,8 @@ std::int32_t Random(std::int32_t bound)
     while (x > limit) x = Generator()();
     return static_cast<std::int32_t>(x % n);
 }
+
+void Testing::RestartRandom() { Generator() = std::mt19937(kRandomStart); }
 
 bool FileExists(const QString& path)
 {

@@ -73,6 +73,10 @@ QString StringReplace(const QString& text, const QString& from, const QString& t
 // draws the same numbers. Uniform over 0..bound-1; 0 for a bound of 0 or
 // less. Every call takes the next number of the sequence, a bound of 0 too.
 std::int32_t Random(std::int32_t bound);
+namespace Testing {
+// Starts the sequence again, as a new run of the program does.
+void RestartRandom();
+}  // namespace Testing
 
 // A status query on the path succeeds (symbolic links followed); any kind
 // of entry counts, a folder too.

@@ -1,22 +1,21 @@
 #include "game/FitText.h"
 
-#include <QFontInfo>
 #include <QFontMetrics>
+#include <QStringList>
 #include <QWidget>
+
+#include <algorithm>
 
 void FitFont(TLabel& label, int lineHeight, int width)
 {
-    QFont font = label.Widget()->font();
+    constexpr int kSmallest = 8;
     const QStringList lines = label.Caption().split(u'\r');
-    const auto fits = [&](int pixels) {
-        font.setPixelSize(pixels);
-        const QFontMetrics metrics(font);
-        if (lineHeight > 0 && metrics.height() > lineHeight) return false;
-        for (const QString& line : lines)
-            if (metrics.horizontalAdvance(line) > width) return false;
-        return true;
-    };
-    int pixels = lineHeight > 0 ? lineHeight : QFontInfo(font).pixelSize();
-    while (pixels > 6 && !fits(pixels)) --pixels;
-    label.SetFontHeight(pixels);
+    if (lineHeight <= 0) lineHeight = QFontMetrics(label.Widget()->font()).height();
+    for (int height = std::max(lineHeight, kSmallest);; --height) {
+        label.SetFontHeight(height);
+        const QFontMetrics metrics(label.Widget()->font());
+        bool fits = true;
+        for (const QString& line : lines) fits = fits && metrics.horizontalAdvance(line) <= width;
+        if (fits || height == kSmallest) return;
+    }
 }

@@ -4,8 +4,9 @@
 
 #include "components/StdCtrls.h"
 
-// Gives the label's font the largest pixel size at which each line of its
-// caption (lines split at carriage returns) is at most width pixels wide
-// and one line at most lineHeight pixels high; lineHeight 0 keeps the
-// label's present size as the upper limit. Bold and family stay.
+// Gives the label's font the largest line height (the font height of
+// TControl::SetFontHeight), at most lineHeight, at which each line of its
+// caption (lines split at carriage returns) is at most width pixels wide;
+// a text that fits keeps lineHeight itself. lineHeight 0 takes the line
+// height of the label's present font. Bold and family stay.
 void FitFont(TLabel& label, int lineHeight, int width);

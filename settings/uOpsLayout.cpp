@@ -226,5 +226,4 @@ void ApplyLayout(Tfrmops& f)
     f.P2Down->OnChange = std::bind(&Tfrmops::P2DownChange, &f, _1);
     f.P1Size->OnChange = std::bind(&Tfrmops::SpinEdit1Change, &f, _1);
     f.P2Size->OnChange = std::bind(&Tfrmops::P2SizeChange, &f, _1);
-    for (int page = 0; page < f.Notebook1->PageCount(); ++page) f.Notebook1->Page(page)->ApplyTabOrder();
 }

@@ -239,14 +239,20 @@ TEST_F(DefaultButtonFixture, ReleaseOfAReturnPressedInAnotherWindowClicksNothing
     EXPECT_TRUE(clicks.empty());
 }
 
-TEST_F(ControlsFixture, WithoutADefaultButtonReturnClicksNothing)
+TEST_F(ControlsFixture, WithoutADefaultButtonReturnClicksOnlyTheFocusedButton)
 {
     TButton& button = *new TButton(form, QStringLiteral("b"));
+    TEdit& edit = *new TEdit(form, QStringLiteral("e"));
+    button.SetBounds(10, 50, 75, 30);
     int clicks = 0;
     button.OnClick = [&](TObject*) { ++clicks; };
-    ASSERT_TRUE(Activate(form, &button));
+    ASSERT_TRUE(Activate(form, &edit));
     QTest::keyClick(KeyTarget(form), Qt::Key_Return);
-    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(clicks, 0) << "the focus is on no button";
+    button.Widget()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(KeyTarget(form), Qt::Key_Return);
+    QTest::keyClick(KeyTarget(form), Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(clicks, 2);
 }
 
 // ---- the colour dialog ----

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Help, About and Help, How To Play open their windows beside the game;
-# their Close buttons hide them, and they open again as they were.
+# their Close buttons hide them, and they open again as they were, where
+# they were left.
 set -u
 . "$(dirname "$0")/lib.sh"
 
@@ -33,6 +34,22 @@ howto=$(wait_window "How To Play Tarnel Kwols") || fail "How To Play does not op
 sleep 0.3
 import -window "$howto" "$SHOTS/how-to-play-again.png"
 cmp -s "$SHOTS/how-to-play.png" "$SHOTS/how-to-play-again.png" || fail "How To Play changed on reopening"
+
+# Moved aside and closed with Return (its Close button has the focus), the
+# About box opens again where it was left.
+choose_menu_item "$win" 110 3
+about=$(wait_window "About Tarnel Kwols") || fail "no About window"
+xdotool windowmove --sync "$about" 700 300
+place=$(xdotool getwindowgeometry "$about" | awk '/Position/ {print $2}')
+xdotool windowfocus --sync "$about"; sleep 0.2
+xdotool key Return
+wait_window_gone "About Tarnel Kwols" || fail "Return did not close About"
+choose_menu_item "$win" 110 3
+about=$(wait_window "About Tarnel Kwols") || fail "About does not open again"
+sleep 0.3
+again=$(xdotool getwindowgeometry "$about" | awk '/Position/ {print $2}')
+[ "$again" = "$place" ] || fail "About came back at $again, not at $place"
+
 choose_menu_item "$win" 20 4   # File, Exit
 expect_exit_code 0
 echo "About and How To Play open, close and open again"

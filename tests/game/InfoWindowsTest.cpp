@@ -3,11 +3,15 @@
 #include "support/GameWindows.h"
 
 #include "game/About.h"
+#include "game/FitText.h"
 #include "game/TarnelKwols.h"
 #include "game/uHelp.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QLabel>
 #include <QMainWindow>
 
@@ -120,13 +124,15 @@ TEST_F(InfoWindows, HowToPlayLayout)
     EXPECT_EQ(frmhowto->Window()->pos(), QPoint(562, 344));
     EXPECT_FALSE(frmhowto->Window()->windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_EQ(frmhowto->Label1->Caption(), QStringLiteral("How To Play Tarnel Kwols"));
-    EXPECT_EQ(frmhowto->Label1->Left(), 8);
     EXPECT_EQ(frmhowto->Label1->Top(), 6);
     EXPECT_EQ(frmhowto->Label2->Top(), 42);
     EXPECT_EQ(frmhowto->Button1->Caption(), QStringLiteral("Close"));
     EXPECT_EQ(frmhowto->Button1->Widget()->geometry(), QRect(132, 192, 78, 22));
-    // The title fits the window.
+    // The title fits the window, and the title and the text stay centred
+    // on their boxes, which are the window's middle.
     EXPECT_LE(frmhowto->Label1->Left() + frmhowto->Label1->Width(), 339);
+    EXPECT_NEAR(frmhowto->Label1->Left() + frmhowto->Label1->Width() / 2.0, 8 + 325 / 2.0, 1.0);
+    EXPECT_NEAR(frmhowto->Label2->Left() + frmhowto->Label2->Width() / 2.0, 8 + 325 / 2.0, 1.0);
 }
 
 TEST_F(InfoWindows, AboutLayout)
@@ -157,10 +163,10 @@ TEST_F(InfoWindows, AboutLayout)
     EXPECT_TRUE(Form2->lblinfo->Caption().contains(QStringLiteral("1.0")));
     EXPECT_EQ(Form2->Label7->Caption(), QStringLiteral("https://www.qt.io/"));
     EXPECT_TRUE(Form2->Image1->HasPicture());
-    // The self-sizing labels start where the layout puts them.
-    EXPECT_EQ(Form2->Label3->Left(), 8);
+    // The self-sizing labels stay centred on the boxes the layout gives.
+    EXPECT_NEAR(Form2->Label3->Left() + Form2->Label3->Width() / 2.0, 8 + 281 / 2.0, 1.0);
     EXPECT_EQ(Form2->Label3->Top(), 88);
-    EXPECT_EQ(Form2->Label4->Left(), 72);
+    EXPECT_NEAR(Form2->Label4->Left() + Form2->Label4->Width() / 2.0, 72 + 147 / 2.0, 1.0);
     EXPECT_EQ(Form2->Label4->Top(), 104);
     // Every text fits its box: nothing is cut off.
     for (TLabel* label : {Form2->Label1, Form2->lblinfo, Form2->Label2, Form2->Label3, Form2->Label4, Form2->Label5,
@@ -169,4 +175,124 @@ TEST_F(InfoWindows, AboutLayout)
         EXPECT_LE(qt->sizeHint().width(), label->Width() + 1) << label->Name().toStdString();
         EXPECT_LE(label->Left() + label->Width(), 299) << label->Name().toStdString();
     }
+}
+
+namespace {
+
+struct FontCase {
+    const char* window;
+    TLabel* (*label)();
+    int fontHeight;  // the layout's line height
+    friend void PrintTo(const FontCase& c, std::ostream* os) { *os << c.window; }
+};
+
+class LayoutFont : public InfoWindows, public ::testing::WithParamInterface<FontCase> {};
+
+// Each line of the label's text is no wider than the label in this font.
+bool TextFits(const TLabel& label, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    for (const QString& line : label.Caption().split(u'\r'))
+        if (metrics.horizontalAdvance(line) > label.Widget()->width()) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST_P(LayoutFont, IsTheTablesHeightUnlessTheTextDoesNotFit)
+{
+    TLabel* label = GetParam().label();
+    const QFont font = label->Widget()->font();
+    const int line = QFontMetrics(font).height();
+    EXPECT_LE(line, GetParam().fontHeight);
+    EXPECT_TRUE(TextFits(*label, font));
+    // One pixel size more either passes the height or no longer fits.
+    QFont bigger = font;
+    bigger.setPixelSize(font.pixelSize() + 1);
+    EXPECT_TRUE(QFontMetrics(bigger).height() > GetParam().fontHeight || !TextFits(*label, bigger))
+        << "line height " << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, LayoutFont,
+    ::testing::Values(FontCase{"About title", [] { return Form2->Label1; }, 29},
+                      FontCase{"About e-mail", [] { return Form2->Label4; }, 13},
+                      FontCase{"About web", [] { return Form2->Label5; }, 13},
+                      FontCase{"About Develeped with", [] { return Form2->Label6; }, 17},
+                      FontCase{"About platform", [] { return Form2->Label7; }, 14},
+                      FontCase{"How-to title", [] { return frmhowto->Label1; }, 28}));
+
+// ---- FitFont ----
+
+namespace {
+
+struct FitCase {
+    const char* what;
+    QString caption;
+    int lineHeight, width;
+    bool bold;
+    friend void PrintTo(const FitCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class FitFontTest : public ::testing::TestWithParam<FitCase> {
+protected:
+    void SetUp() override { CreateGameWindows(); }
+};
+
+}  // namespace
+
+TEST_P(FitFontTest, TakesTheLineHeightAndShrinksOnlyTextThatDoesNotFit)
+{
+    const FitCase& c = GetParam();
+    TLabel& label = *new TLabel(Form2, QStringLiteral("fitted"));
+    label.SetAutoSize(false);
+    label.SetBounds(0, 0, c.width, c.lineHeight);
+    label.SetFontBold(c.bold);
+    label.SetCaption(c.caption);
+    FitFont(label, c.lineHeight, c.width);
+    const QFont font = label.Widget()->font();
+    EXPECT_EQ(font.bold(), c.bold);
+    int widest = 0;
+    for (const QString& line : c.caption.split(u'\r'))
+        widest = std::max(widest, QFontMetrics(font).horizontalAdvance(line));
+    EXPECT_LE(widest, c.width);
+
+    // What SetFontHeight gives for the full line height, for comparison.
+    TLabel& full = *new TLabel(Form2, QStringLiteral("full"));
+    full.SetFontBold(c.bold);
+    full.SetFontHeight(c.lineHeight);
+    const QFont fullFont = full.Widget()->font();
+    int fullWidest = 0;
+    for (const QString& line : c.caption.split(u'\r'))
+        fullWidest = std::max(fullWidest, QFontMetrics(fullFont).horizontalAdvance(line));
+    if (fullWidest <= c.width) {
+        EXPECT_EQ(font.pixelSize(), fullFont.pixelSize()) << "a text that fits keeps the line height";
+    } else {
+        EXPECT_LT(font.pixelSize(), fullFont.pixelSize());
+        QFont bigger = font;
+        bigger.setPixelSize(font.pixelSize() + 1);
+        int biggerWidest = 0;
+        for (const QString& line : c.caption.split(u'\r'))
+            biggerWidest = std::max(biggerWidest, QFontMetrics(bigger).horizontalAdvance(line));
+        EXPECT_GT(biggerWidest, c.width) << "shrunk no further than needed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FitFontTest,
+    ::testing::Values(FitCase{"fits", QStringLiteral("Short"), 29, 265, false},
+                      FitCase{"fits bold", QStringLiteral("Develeped with"), 17, 141, true},
+                      FitCase{"too wide", QStringLiteral("A title far too long for its narrow box"), 29, 120, false},
+                      FitCase{"widest of three lines decides",
+                              QStringLiteral("one\ra much longer middle line of text\rthree"), 20, 150, false}));
+
+TEST(FitFontPresentSize, LineHeightZeroKeepsTheLabelsOwnHeight)
+{
+    CreateGameWindows();
+    TLabel& label = *new TLabel(Form2, QStringLiteral("fitted"));
+    label.SetFontHeight(17);
+    const int pixels = label.Widget()->font().pixelSize();
+    label.SetCaption(QStringLiteral("Short"));
+    FitFont(label, 0, 300);
+    EXPECT_EQ(label.Widget()->font().pixelSize(), pixels);
 }

@@ -21,6 +21,7 @@
 // draws these numbers first.
 TEST(Random, StartsWithTheSameNumbersOnEveryRun)
 {
+    Testing::RestartRandom();
     std::vector<int> first;
     for (int i = 0; i < 8; ++i) first.push_back(Random(40));
     EXPECT_EQ(first, (std::vector<int>{37, 31, 36, 35, 27, 14, 26, 24}));
@@ -61,6 +62,7 @@ TEST(Random, BoundZeroGivesZeroAndStillTakesANumber)
 {
     // The second number of the sequence (31 with bound 40) goes to the draw
     // with bound 0.
+    Testing::RestartRandom();
     EXPECT_EQ(Random(40), 37);
     EXPECT_EQ(Random(0), 0);
     EXPECT_EQ(Random(40), 36);

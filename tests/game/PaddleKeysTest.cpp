@@ -5,6 +5,7 @@
 
 #include "components/Keys.h"
 #include "game/About.h"
+#include "support/UserInput.h"
 
 #include <QApplication>
 #include <QAction>
@@ -14,6 +15,8 @@
 
 #include <climits>
 #include <ostream>
+
+using UserInput::PressAt;
 
 namespace {
 
@@ -222,6 +225,86 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{Qt::Key_Backspace, Qt::NoModifier, 8}, CodeCase{Qt::Key_Tab, Qt::NoModifier, 9},
                       CodeCase{Qt::Key_Return, Qt::NoModifier, 13}, CodeCase{Qt::Key_Enter, Qt::KeypadModifier, 13},
                       CodeCase{Qt::Key_Escape, Qt::NoModifier, 27}, CodeCase{Qt::Key_Space, Qt::NoModifier, 32}));
+
+// X11 key codes of some places on a PC keyboard.
+constexpr quint32 kPlaceQ = 24, kPlaceA = 38, kPlaceY = 29, kPlaceZ = 52, kPlace1 = 10, kPlaceSemicolon = 47,
+                  kPlaceMinus = 20, kPlaceGrave = 49, kPlaceSlash = 61, kPlaceBracketLeft = 34,
+                  kPlaceApostrophe = 48, kPlaceLess = 94, kPlaceF1 = 67, kPlaceF12 = 96, kPlaceInsert = 118,
+                  kPlaceDelete = 119, kPlaceMute = 121, kPlaceKeypad8 = 80, kPlaceUp = 111;
+
+struct PlaceCase {
+    const char* what;
+    int qtKey;
+    Qt::KeyboardModifiers modifiers;
+    quint32 place;
+    std::uint16_t code;
+    friend std::ostream& operator<<(std::ostream& o, const PlaceCase& c) { return o << c.what; }
+};
+
+class KeyAtPlace : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(KeyAtPlace, HasTheCodeOfTheLayoutOrOfItsPlace)
+{
+    const PlaceCase c = GetParam();
+    const QKeyEvent event(QEvent::KeyPress, c.qtKey, c.modifiers, c.place, 0, 0);
+    EXPECT_EQ(VirtualKeyOf(event), c.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, KeyAtPlace,
+    ::testing::Values(
+        // Russian: the letters are Cyrillic, the codes those of the Latin places.
+        PlaceCase{"ru Q place", 0x0419, Qt::NoModifier, kPlaceQ, 81},
+        PlaceCase{"ru A place", 0x0424, Qt::NoModifier, kPlaceA, 65},
+        PlaceCase{"ru A place with Shift", 0x0424, Qt::ShiftModifier, kPlaceA, 65},
+        PlaceCase{"ru ; place", 0x0416, Qt::NoModifier, kPlaceSemicolon, 186},
+        PlaceCase{"ru shifted 1", Qt::Key_Exclam, Qt::ShiftModifier, kPlace1, 49},
+        // German: a Latin letter is the letter shown; other keys go by place.
+        PlaceCase{"de Z at the Y place", Qt::Key_Z, Qt::NoModifier, kPlaceY, 90},
+        PlaceCase{"de Y at the Z place", Qt::Key_Y, Qt::ShiftModifier, kPlaceZ, 89},
+        PlaceCase{"de o umlaut", Qt::Key_Odiaeresis, Qt::NoModifier, kPlaceSemicolon, 186},
+        PlaceCase{"de sharp s", Qt::Key_ssharp, Qt::NoModifier, kPlaceMinus, 189},
+        PlaceCase{"de dead circumflex", Qt::Key_Dead_Circumflex, Qt::NoModifier, kPlaceGrave, 192},
+        PlaceCase{"de minus at the slash place", Qt::Key_Minus, Qt::NoModifier, kPlaceSlash, 191},
+        PlaceCase{"de u umlaut", Qt::Key_Udiaeresis, Qt::NoModifier, kPlaceBracketLeft, 219},
+        PlaceCase{"de a umlaut", Qt::Key_Adiaeresis, Qt::NoModifier, kPlaceApostrophe, 222},
+        PlaceCase{"de AltGr Q", Qt::Key_At, Qt::GroupSwitchModifier, kPlaceQ, 81},
+        PlaceCase{"key beside left Shift", Qt::Key_Less, Qt::NoModifier, kPlaceLess, 226},
+        // Keys that are the same on every layout.
+        PlaceCase{"F1", Qt::Key_F1, Qt::NoModifier, kPlaceF1, 112},
+        PlaceCase{"F12", Qt::Key_F12, Qt::NoModifier, kPlaceF12, 123},
+        PlaceCase{"Insert", Qt::Key_Insert, Qt::NoModifier, kPlaceInsert, 45},
+        PlaceCase{"Delete", Qt::Key_Delete, Qt::NoModifier, kPlaceDelete, 46},
+        PlaceCase{"mute", Qt::Key_VolumeMute, Qt::NoModifier, kPlaceMute, 173},
+        PlaceCase{"cursor up", Qt::Key_Up, Qt::NoModifier, kPlaceUp, 38},
+        PlaceCase{"keypad 8, Num Lock on", Qt::Key_8, Qt::KeypadModifier, kPlaceKeypad8, 104},
+        PlaceCase{"keypad 8, Num Lock off", Qt::Key_Up, Qt::KeypadModifier, kPlaceKeypad8, 38},
+        // Nothing tells these apart: no code.
+        PlaceCase{"Cyrillic letter without a place", 0x0419, Qt::NoModifier, 0, 0},
+        PlaceCase{"unknown key", Qt::Key_unknown, Qt::NoModifier, 0, 0}));
+
+TEST_F(KeyPresses, OnARussianLayoutQAndAMoveTheLeftPaddle)
+{
+    PressAt(Form1, 0x0419, kPlaceQ, Qt::NoModifier, QStringLiteral("\u0439"));
+    EXPECT_EQ(Form1->Paddle1->Top(), 116);
+    PressAt(Form1, 0x0424, kPlaceA, Qt::NoModifier, QStringLiteral("\u0444"));
+    PressAt(Form1, 0x0424, kPlaceA, Qt::NoModifier, QStringLiteral("\u0444"));
+    EXPECT_EQ(Form1->Paddle1->Top(), 156);
+}
+
+TEST_F(KeyPresses, AKeyWithoutACodeMatchesNoControlKey)
+{
+    // Control keys never given a code, as "Choose..." with nothing captured
+    // leaves them.
+    P1UpKey = P1DownKey = P2UpKey = P2DownKey = 0;
+    Form1->BtnStart->Widget()->setFocus();
+    PressAt(Form1, Qt::Key_unknown, 0);
+    PressAt(Form1, 0x0419, 0);
+    Form1->BtnStart->Widget()->clearFocus();
+    PressAt(Form1, Qt::Key_unknown, 0);
+    EXPECT_EQ(Form1->Paddle1->Top(), 136);
+    EXPECT_EQ(Form1->Paddle2->Top(), 136);
+}
 
 TEST_F(KeyPresses, KeysReachTheGameAfterAMenuWasUsed)
 {

@@ -79,6 +79,7 @@ TEST(KeyCapture, ACombinationIsCapturedByItsFirstKey)
 TEST(KeyCapture, AModeOutsideOneToFourFillsNoSlot)
 {
     CreateGameWindows();
+    P1DownCustomKey = P1UpCustomKey = P2DownCustomKey = P2UpCustomKey = 0;
     for (std::int8_t mode : {std::int8_t(0), std::int8_t(5), std::int8_t(-1)}) {
         KeyCaptureMode = mode;
         ASSERT_TRUE(Activate(SelectKey, SelectKey->BitBtn1));
@@ -87,6 +88,22 @@ TEST(KeyCapture, AModeOutsideOneToFourFillsNoSlot)
         EXPECT_FALSE(SelectKey->Showing());
         EXPECT_EQ(KeyCaptureMode, mode);
     }
+}
+
+TEST(KeyCapture, AKeyWithoutACodeIsNotCapturedAndTheNextKeyIs)
+{
+    CreateGameWindows();
+    P1DownCustomKey = 7;
+    KeyCaptureMode = 1;
+    ASSERT_TRUE(Activate(SelectKey, SelectKey->BitBtn1));
+    PressAt(SelectKey, Qt::Key_unknown, 0);
+    PressAt(SelectKey, 0x0416, 0);  // a Cyrillic letter of no known place
+    EXPECT_TRUE(SelectKey->Showing());
+    EXPECT_EQ(P1DownCustomKey, 7);
+    // On a Russian layout the letter at the K place is K.
+    PressAt(SelectKey, 0x041B, 45, Qt::NoModifier, QStringLiteral("\u043B"));
+    EXPECT_EQ(P1DownCustomKey, 75);
+    EXPECT_FALSE(SelectKey->Showing());
 }
 
 TEST(KeyCapture, CancelAndCloseBoxKeepSlotsAndMode)

@@ -462,3 +462,56 @@ TEST_F(OptionsFixture, ChooseInTheDropDownRunsTheRealColourDialog)
     frmops->OkClick(nullptr);
     EXPECT_EQ(Form1->Ball->Brush().Color(), 0xFF00FF);
 }
+
+// ---- keyboard ----
+
+namespace {
+
+std::string FocusedControl()
+{
+    TControl* c = TControl::FromWidget(frmops->Window()->focusWidget());
+    return c ? c->Name().toStdString() : "(none)";
+}
+
+// The controls of the options dialog that the focus visits, starting where
+// it is, Tab by Tab.
+std::vector<std::string> TabWalk(int presses, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    std::vector<std::string> walk{FocusedControl()};
+    for (int i = 0; i < presses; ++i) {
+        QTest::keyClick(KeyTarget(frmops), Qt::Key_Tab, modifiers);
+        walk.push_back(FocusedControl());
+    }
+    return walk;
+}
+
+struct TabCase {
+    int page;
+    std::vector<std::string> walk;  // from the tab row round to the tab row again
+    friend void PrintTo(const TabCase& c, std::ostream* os) { *os << "page " << c.page; }
+};
+
+class TabOrder : public OptionsFixture, public ::testing::WithParamInterface<TabCase> {};
+
+}  // namespace
+
+TEST_P(TabOrder, WalksTheTabRowThePagesControlsThenCancelAndOk)
+{
+    const TabCase& c = GetParam();
+    frmops->Notebook1->SetPageIndex(c.page);
+    ASSERT_TRUE(Activate(frmops));
+    ASSERT_EQ(FocusedControl(), "Notebook1") << "the dialog opens on its tab row";
+    EXPECT_EQ(TabWalk(int(c.walk.size()) - 1), c.walk);
+    // Shift+Tab walks the same way back.
+    std::vector<std::string> back = c.walk;
+    std::reverse(back.begin(), back.end());
+    EXPECT_EQ(TabWalk(int(c.walk.size()) - 1, Qt::ShiftModifier), back);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, TabOrder,
+    ::testing::Values(TabCase{0, {"Notebook1", "P1Color", "P1Name", "P1Auto", "P1Size", "P1Down", "P1Up", "P1IQ",
+                                  "BitBtn1", "Ok", "Notebook1"}},
+                      TabCase{1, {"Notebook1", "P2Size", "P2Auto", "P2Name", "P2Color", "P2Down", "P2Up", "P2IQ",
+                                  "BitBtn1", "Ok", "Notebook1"}},
+                      TabCase{2, {"Notebook1", "BallColor", "BitBtn1", "Ok", "Notebook1"}}));

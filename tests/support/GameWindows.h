@@ -9,8 +9,11 @@
 #include <functional>
 #include <vector>
 
-// Creates Application and the six windows, as the program does. With a
-// program folder given, start-up tidies that folder instead of the test's.
+// Creates Application and the six windows, as the program does, from the
+// state a new run starts in: the game's variables as a run starts with
+// them, the random sequence at its start, the windows of an earlier test
+// gone. With a program folder given, start-up tidies that folder instead
+// of the test's.
 void CreateGameWindows(const QString& programFolder = {});
 
 // Answers modal boxes for the lifetime of the object and records them.

@@ -62,4 +62,16 @@ inline QWidget* KeyTarget(TForm* form)
     return window->focusWidget() ? window->focusWidget() : window;
 }
 
+// Presses and releases a key as the platform reports it: its Qt key and
+// the platform's code of the key's place (an X11 key code), so a test can
+// be any keyboard layout. It goes where the window's key presses go.
+inline void PressAt(TForm* form, int qtKey, quint32 nativeScanCode, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+                    const QString& text = {})
+{
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent event(type, qtKey, modifiers, nativeScanCode, 0, 0, text);
+        QApplication::sendEvent(KeyTarget(form), &event);
+    }
+}
+
 }  // namespace UserInput
