@@ -237,7 +237,7 @@ int main(int argc, char* argv[])
         if (!StartOnce(display, pidAtom, p)) return 2;
 
     std::vector<Sample> samples[2];
-    std::vector<double> timeRatios, memoryRatios;
+    std::vector<double> timeRatios, memoryRatios, cpuRatios;
     for (int run = 0; run < runs; ++run) {
         Sample pair[2];
         for (int k = 0; k < 2; ++k) {
@@ -249,6 +249,7 @@ int main(int argc, char* argv[])
         }
         timeRatios.push_back(pair[0].ms / pair[1].ms);
         memoryRatios.push_back(double(pair[0].rssKb) / double(pair[1].rssKb));
+        cpuRatios.push_back(pair[0].cpuMs / pair[1].cpuMs);
         if (verbose)
             std::printf("run %2d: game %7.1f ms %7ld kB %6.1f cpu ms   minimal %7.1f ms %7ld kB %6.1f cpu ms\n",
                         run + 1, pair[0].ms, pair[0].rssKb, pair[0].cpuMs, pair[1].ms, pair[1].rssKb, pair[1].cpuMs);
@@ -270,5 +271,6 @@ int main(int argc, char* argv[])
     const bool ok = timeRatio <= kMaxTimeRatio && memoryRatio <= kMaxMemoryRatio;
     std::printf("ratio game/minimal (median of pairs): start-up %.3f (goal <= %.2f), memory %.3f (goal <= %.2f) %s\n",
                 timeRatio, kMaxTimeRatio, memoryRatio, kMaxMemoryRatio, ok ? "ok" : "ABOVE GOAL");
+    std::printf("on-CPU time ratio (not judged; less swayed by other load): %.3f\n", Median(cpuRatios));
     return check && !ok ? 1 : 0;
 }
