@@ -3,6 +3,7 @@
 #include "components/Application.h"
 #include "components/Forms.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -36,6 +37,38 @@ QRect QtGeometry(std::int64_t left, std::int64_t top, std::int64_t width, std::i
     const auto [x, w] = QtSpan(left, width);
     const auto [y, h] = QtSpan(top, height);
     return QRect(x, y, w, h);
+}
+
+// Runs an action once, as the widget first comes on the screen (before it is
+// painted). Looks that only the screen needs wait until then.
+class AtFirstShow : public QObject {
+public:
+    AtFirstShow(QWidget* widget, std::function<void()> action) : QObject(widget), action_(std::move(action))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show) {
+            watched->removeEventFilter(this);
+            action_();
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+void WhenFirstShown(QWidget* widget, std::function<void()> action)
+{
+    if (widget->isVisible())
+        action();
+    else
+        new AtFirstShow(widget, std::move(action));
 }
 
 }  // namespace
@@ -414,7 +447,20 @@ TBitBtn::TBitBtn(TWinControl* parent, QString name) : TButton(parent, std::move(
 
 void TBitBtn::SetKind(TBitBtnKind kind)
 {
-    switch (kind) {
+    // Finding the stock glyph searches the icon theme: a window that is never
+    // opened need not pay for it at start-up.
+    const bool pending = kindPending_;
+    kind_ = kind;
+    kindPending_ = true;
+    if (!pending) WhenFirstShown(button_, [this] {
+        kindPending_ = false;
+        ShowKind();
+    });
+}
+
+void TBitBtn::ShowKind()
+{
+    switch (kind_) {
     case TBitBtnKind::OK:
         button_->setIcon(button_->style()->standardIcon(QStyle::SP_DialogOkButton));
         break;
@@ -441,8 +487,28 @@ TImage::TImage(TWinControl* parent, QString name) : TControl(parent, std::move(n
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void TImage::SetPicture(const QString& resourcePath) { SetPicture(QPixmap(resourcePath)); }
+void TImage::SetPicture(const QString& resourcePath)
+{
+    // Decoded when first on the screen, or asked about: a window that is
+    // never opened need not decode its pictures at start-up.
+    pendingPicture_ = resourcePath;
+    WhenFirstShown(label_, [this] { LoadPendingPicture(); });
+}
 
-void TImage::SetPicture(const QPixmap& picture) { label_->setPixmap(picture); }
+void TImage::SetPicture(const QPixmap& picture)
+{
+    pendingPicture_.clear();
+    label_->setPixmap(picture);
+}
 
-bool TImage::HasPicture() const { return !label_->pixmap().isNull(); }
+void TImage::LoadPendingPicture() const
+{
+    if (pendingPicture_.isEmpty()) return;
+    label_->setPixmap(QPixmap(std::exchange(pendingPicture_, QString())));
+}
+
+bool TImage::HasPicture() const
+{
+    LoadPendingPicture();
+    return !label_->pixmap().isNull();
+}

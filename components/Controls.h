@@ -212,6 +212,11 @@ public:
     TBitBtn(TWinControl* parent, QString name);
     void SetKind(TBitBtnKind kind);
     void SetGlyph(const QString& resourcePath);
+
+private:
+    void ShowKind();
+    TBitBtnKind kind_ = TBitBtnKind::Custom;
+    bool kindPending_ = false;
 };
 
 // A picture from our resources, drawn with its transparency.
@@ -223,5 +228,7 @@ public:
     bool HasPicture() const;
 
 private:
+    void LoadPendingPicture() const;
     QLabel* label_;
+    mutable QString pendingPicture_;
 };
