@@ -34,8 +34,7 @@ TEST(ProgramFolderName, InexactFolderIsLeftAloneByStartUpAndTheUpdater)
     for (const QString& name : OlderProgramNames()) WriteAll(folder + name, "older\n");
     const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
 
-    Testing::SetProgramFolder(folder, false);
-    CreateGameWindows();
+    CreateGameWindows(folder, false);
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
 
     ScriptedBoxes boxes;

@@ -23,7 +23,7 @@ void StartState()
 
 }  // namespace
 
-void CreateGameWindows(const QString& programFolder)
+void CreateGameWindows(const QString& programFolder, bool folderNameExact)
 {
     // One test binary runs many tests in one process: nothing of an
     // earlier test may carry over.
@@ -32,7 +32,7 @@ void CreateGameWindows(const QString& programFolder)
     static TApplication* made = nullptr;
     if (made && made == Application) delete made;  // else the test freed it already
     StartState();
-    Testing::SetProgramFolder(programFolder);
+    Testing::SetProgramFolder(programFolder, folderNameExact);
     made = new TApplication;
     Application->Initialize();
     ::CreateGameWindows(*Application);

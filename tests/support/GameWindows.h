@@ -13,8 +13,9 @@
 // state a new run starts in: the game's variables as a run starts with
 // them, the random sequence at its start, the windows of an earlier test
 // gone. With a program folder given, start-up tidies that folder instead
-// of the test's.
-void CreateGameWindows(const QString& programFolder = {});
+// of the test's; folderNameExact false stands for a folder whose name
+// does not convert back to its bytes.
+void CreateGameWindows(const QString& programFolder = {}, bool folderNameExact = true);
 
 // Answers modal boxes for the lifetime of the object and records them.
 class ScriptedBoxes {
