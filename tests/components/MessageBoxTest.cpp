@@ -125,6 +125,9 @@ TEST(MarkupInAGameFile, LoadShowsTheValueAsTextAndTheGoalBoxTheName)
     EXPECT_EQ(error.format, Qt::PlainText);
     EXPECT_EQ(error.text, ErrorBoxText(u'"' + skill + QStringLiteral("\" is an invalid integer")));
     EXPECT_EQ(frmops->P1Name->Text(), name) << "the rows before the bad one were applied";
+    auto* scoreCaption = static_cast<QLabel*>(Form1->Label5->Widget());
+    EXPECT_EQ(scoreCaption->textFormat(), Qt::PlainText) << "the caption over the score shows the name as text";
+    EXPECT_EQ(scoreCaption->text(), name + QStringLiteral("'s Score"));
 
     Shown goal;
     ReadBoxThenOk(goal);
