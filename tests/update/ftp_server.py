@@ -89,7 +89,9 @@ def main():
     if o.esc:
         handler.banner = "welcome " + ESCAPES
     if o.slow:
+        # Small pieces, so that the limit holds for small files too.
         ThrottledDTPHandler.write_limit = o.slow
+        ThrottledDTPHandler.ac_out_buffer_size = max(1, o.slow // 10)
         handler.dtp_handler = ThrottledDTPHandler
     server = FTPServer(("127.0.0.1", 0), handler)
     print(server.socket.getsockname()[1], flush=True)
