@@ -58,4 +58,4 @@ expect_exit_code 0
 for _ in $(seq 50); do [ -e "$MARKER" ] && break; sleep 0.1; done
 [ "$(cat "$MARKER" 2>/dev/null)" = "$PROGRAM/$NAME" ] || fail "the new version did not start"
 ls -a "$PROGRAM" | grep -q '^\.tarnel-kwols-update-' && fail "private downloads left behind"
-echo "slow download: the game went on; installed after $(echo "$(date +%s.%N) - $started" | bc) s"
+echo "slow download: the game went on; installed after $(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN {printf "%.1f", b - a}') s"
