@@ -21,14 +21,15 @@ main=$(wait_window "Tarnel Kwols!") || fail "no main window"
 sleep 0.5
 upd=$(open_update_window "$main") || fail "no update window"
 check_for_updates "$upd"
-# The program's download has begun when the script stands beside the game
-# and the description has arrived.
-for _ in $(seq 100); do
-    [ -e "$PROGRAM/update.sh" ] && ls -d "$PROGRAM"/.tarnel-kwols-update-* >/dev/null 2>&1 &&
-        [ -e "$PROGRAM/updates.txt" ] && break
+# The program's download has begun when its private file stands beside
+# the game.
+download=""
+for _ in $(seq 150); do
+    download=$(ls "$PROGRAM"/.tarnel-kwols-update-*/program 2>/dev/null | head -n 1)
+    [ -n "$download" ] && break
     sleep 0.1
 done
-[ -e "$PROGRAM/update.sh" ] || fail "no download under way"
+[ -n "$download" ] || fail "no download under way"
 started=$(date +%s.%N)
 
 focus_game "$main"
@@ -43,7 +44,8 @@ sleep 0.4
 shoot_game ball-2
 b1=$(ball_box ball-1); b2=$(ball_box ball-2)
 [ -n "$b1" ] && [ -n "$b2" ] && [ "$b1" != "$b2" ] || fail "the ball stood still: '$b1' then '$b2'"
-[ -e "$PROGRAM/update.sh" ] || fail "the download ended before the game was tried"
+size=$(stat -c %s "$download" 2>/dev/null) && [ "$size" -lt "$(stat -c %s "$OFFERED")" ] ||
+    fail "the download ended before the game was tried"
 echo "during the download: paddles moved, ball at '$b1' then '$b2'"
 screenshot update-slow-download
 

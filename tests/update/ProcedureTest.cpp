@@ -541,6 +541,19 @@ TEST_F(Procedure, OnlyTheCheckedBytesStart)
     EXPECT_EQ(ReadFile(program + kOffered), ReadFile(serverFolder + u'/' + kOffered));
 }
 
+// A description left by a run that was killed is no answer of the server:
+// it goes before the fetch, and a server without one says so.
+TEST_F(Procedure, AStaleDescriptionNeverCountsAsFetched)
+{
+    WriteFile(program + QStringLiteral("updates.txt"),
+              "[TarnelKwolsUpdateFile]\nVersion=2\nFileName=" + kOffered.toUtf8() + "\nMessage=stale\n[End]\n");
+    OfferProgram(publisher);
+    Run();
+    EXPECT_EQ(Status().last(), QStringLiteral("Error checking: Updates file does not exsist."));
+    EXPECT_EQ(Marks(), "failed pending pending");
+    EXPECT_EQ(FolderEntries(program), startEntries);
+}
+
 // A description of 100 MB is no description: it is read only in part, so
 // memory stays small, and the run says the file is corrupt.
 TEST_F(Procedure, AHugeDescriptionIsCorruptAndReadOnlyInPart)
