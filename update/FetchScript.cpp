@@ -1,9 +1,15 @@
 #include "update/FetchScript.h"
 
 #include "components/Application.h"
+#include "components/EventWaits.h"
 #include "components/SysUtils.h"
+#include "update/LocalFiles.h"
 #include "update/UpdateDescription.h"
 #include "update/UpdateSettings.h"
+
+#include <QStringDecoder>
+
+#include <cstdio>
 
 namespace {
 
@@ -70,9 +76,57 @@ QByteArray AccountCommand()
     return command.toUtf8();
 }
 
+// What the client prints passes on as text: the server's replies may hold
+// escape sequences or other control characters meant for a terminal, and
+// each is shown as "\xHH" instead. Line by line; a CR before a line's end
+// (the client's own line ends) is dropped.
+class ClientOutput {
+public:
+    void Add(const QByteArray& bytes)
+    {
+        pending_ += decoder_(bytes);
+        for (qsizetype end; (end = pending_.indexOf(u'\n')) >= 0 || pending_.size() > kLongestLine;) {
+            const qsizetype cut = end >= 0 ? end : kLongestLine;
+            Line(pending_.left(cut));
+            pending_.remove(0, end >= 0 ? cut + 1 : cut);
+        }
+    }
+    void Finish()
+    {
+        pending_ += decoder_(QByteArray());
+        if (!pending_.isEmpty()) Line(pending_);
+        pending_.clear();
+    }
+    // The client's own word that it gave a stalled transfer up.
+    bool TransferAborted() const { return aborted_; }
+
+private:
+    static constexpr qsizetype kLongestLine = 4096;
+
+    void Line(QString line)
+    {
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (line.contains(QLatin1String("transfer aborted"))) aborted_ = true;
+        QString shown;
+        for (const QChar c : line) {
+            if (c.category() == QChar::Other_Control && c != u'\t')
+                shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else
+                shown += c;
+        }
+        const QByteArray bytes = shown.toUtf8() + '\n';
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+        std::fflush(stdout);
+    }
+
+    QStringDecoder decoder_{QStringDecoder::Utf8};
+    QString pending_;
+    bool aborted_ = false;
+};
+
 }  // namespace
 
-TStringList FetchScriptLines(const QString& fileName)
+TStringList FetchScriptLines(const QString& fileName, const QString& localPath)
 {
     RequireSendable("UpdateFtpFolder", UpdateFtpFolder());
     RequireSendable("UpdateFtpLogin", UpdateFtpLogin());
@@ -81,7 +135,8 @@ TStringList FetchScriptLines(const QString& fileName)
     // a download that lands over "update.sh" is never run as its rest.
     // -n: no ~/.netrc, the account comes below; -g: no globbing, so a name
     // with "*" never stands for other files.
-    QString start = QStringLiteral("exec ftp -n -g -- ") + ShellWord(UpdateFtpHost());
+    // -q: a connection that stalls is given up.
+    QString start = QStringLiteral("exec ftp -n -g -q %1 -- ").arg(FtpStallSeconds) + ShellWord(UpdateFtpHost());
     if (const QString port = UpdateFtpPort(); !port.isEmpty()) start += u' ' + ShellWord(port);
     start += QStringLiteral(" <<_end");
 
@@ -91,30 +146,33 @@ TStringList FetchScriptLines(const QString& fileName)
     lines.Add(QStringLiteral("cd ") + FtpArgument(UpdateFtpFolder()));
     // "passive" alone toggles, and the client starts in passive mode.
     lines.Add(QStringLiteral("passive on"));
-    // The local name is taken in the program folder, where the script runs:
+    // The local path is taken in the program folder, where the script runs:
     // "./" keeps a name beginning with "|" or "-" a file name.
-    lines.Add(QStringLiteral("get ") + FtpArgument(fileName) + u' ' + FtpArgument(QStringLiteral("./") + fileName));
+    lines.Add(QStringLiteral("get ") + FtpArgument(fileName) + u' ' + FtpArgument(QStringLiteral("./") + localPath));
     lines.Add(QStringLiteral("quit _end"));
     return lines;
 }
 
-void FetchFromUpdateServer(const QString& fileName)
+FetchEnd FetchFromUpdateServer(const QString& fileName, const QString& localPath, int timeLimitMs)
 {
-    if (!IsPlainFileName(fileName)) return;
+    if (!IsPlainFileName(fileName)) return FetchEnd::Finished;
     const QString folder = Application->Location();
     const QString script = folder + QStringLiteral("update.sh");
-    const TStringList lines = FetchScriptLines(fileName);
-    try {
-        lines.SaveToFile(script);
-    } catch (const EFileError&) {
-        // A script that was created but not written whole goes too.
-        RunProgram(QStringLiteral("rm"), {QStringLiteral("-f"), script});
-        throw;
-    }
-    RunProgram(QStringLiteral("chmod"), {QStringLiteral("0770"), script});
-    RunOptions options;
+    WriteNewFile(script, FetchScriptLines(fileName, localPath).Text());
+    RunFileTool(QStringLiteral("chmod"), {QStringLiteral("0770"), script});
+    ClientOutput output;
+    ChildOptions options;
     options.workingFolder = folder;
     options.environment.append({QByteArray(FetchAccountVariable), AccountCommand()});
-    RunProgram(QStringLiteral("/bin/sh"), {script}, options);
-    RunProgram(QStringLiteral("rm"), {QStringLiteral("-f"), script});
+    options.timeLimitMs = timeLimitMs;
+    // No controlling terminal: a client asking for a password reads the
+    // script, never the terminal that started the game.
+    options.ownSession = true;
+    options.output = [&output](const QByteArray& bytes) { output.Add(bytes); };
+    const ChildResult run = RunWithEvents(QStringLiteral("/bin/sh"), {script}, options);
+    output.Finish();
+    RunFileTool(QStringLiteral("rm"), {QStringLiteral("-f"), script});
+    if (run.end == ChildEnd::Stopped) return FetchEnd::Stopped;
+    if (run.end == ChildEnd::TimedOut || output.TransferAborted()) return FetchEnd::Unfinished;
+    return FetchEnd::Finished;
 }

@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QList>
 
+#include "components/SysUtils.h"
+
 #include <sodium.h>
 
 #include <array>
@@ -93,9 +95,8 @@ bool HashFile(const QString& path, std::array<unsigned char, crypto_generichash_
     return true;
 }
 
-}  // namespace
-
-SignatureCheck CheckSignature(const QString& filePath, const QString& signaturePath, const QString& publicKey)
+SignatureCheck Check(const QString& filePath, const QString& signaturePath, const QString& publicKey,
+                     QByteArray& trustedComment)
 {
     if (sodium_init() < 0) return SignatureCheck::Unreadable;
     if (publicKey.trimmed().isEmpty()) return SignatureCheck::NoKey;
@@ -121,6 +122,52 @@ SignatureCheck CheckSignature(const QString& filePath, const QString& signatureP
                                     reinterpret_cast<const unsigned char*>(signedComment.constData()),
                                     size_t(signedComment.size()), key.key.data()) != 0)
         return SignatureCheck::Mismatch;
+    trustedComment = sig.trustedComment;
+    return SignatureCheck::Valid;
+}
+
+bool IsTokenSeparator(char c) { return c == ' ' || c == '\t'; }
+
+// The token stands in the comment between separators or the comment's ends.
+bool HoldsToken(const QByteArray& comment, const QByteArray& token)
+{
+    for (qsizetype at = comment.indexOf(token); at >= 0; at = comment.indexOf(token, at + 1)) {
+        const qsizetype end = at + token.size();
+        if ((at == 0 || IsTokenSeparator(comment[at - 1])) && (end == comment.size() || IsTokenSeparator(comment[end])))
+            return true;
+    }
+    return false;
+}
+
+// A "version:" token whose number is the offered version (so "version:2"
+// and "version:0x2" both name 2).
+bool NamesVersion(const QByteArray& comment, std::int32_t version)
+{
+    for (const QByteArray& token : QByteArray(comment).replace('\t', ' ').split(' ')) {
+        std::int32_t signedVersion = 0;
+        if (token.startsWith("version:") && token.size() > 8 &&
+            TryStrToInt(QString::fromUtf8(token.mid(8)), signedVersion) && signedVersion == version)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+SignatureCheck CheckSignature(const QString& filePath, const QString& signaturePath, const QString& publicKey)
+{
+    QByteArray comment;
+    return Check(filePath, signaturePath, publicKey, comment);
+}
+
+SignatureCheck CheckSignature(const QString& filePath, const QString& signaturePath, const QString& publicKey,
+                              const OfferedRelease& release)
+{
+    QByteArray comment;
+    const SignatureCheck result = Check(filePath, signaturePath, publicKey, comment);
+    if (result != SignatureCheck::Valid) return result;
+    if (!HoldsToken(comment, "file:" + release.fileName.toUtf8()) || !NamesVersion(comment, release.version))
+        return SignatureCheck::OtherRelease;
     return SignatureCheck::Valid;
 }
 
@@ -139,6 +186,8 @@ QString SignatureCheckText(SignatureCheck result)
         return QStringLiteral("Error installing: The update is not signed with the publisher's key.");
     case SignatureCheck::Mismatch: return QStringLiteral("Error installing: The update does not match its signature.");
     case SignatureCheck::Unreadable: return QStringLiteral("Error installing: The update cannot be read.");
+    case SignatureCheck::OtherRelease:
+        return QStringLiteral("Error installing: The update's signature is for another file or version.");
     }
     return {};
 }

@@ -4,9 +4,13 @@
 // with the publisher's key by `minisign -S`, checked here with libsodium.
 // Only the prehashed form that minisign writes by default ("ED": Ed25519
 // over the BLAKE2b-512 hash of the file) is taken; the signature over the
-// trusted comment must hold as well.
+// trusted comment must hold as well, and for an update that comment must
+// name the offered file and version, so that no other build the publisher
+// ever signed passes as this release.
 
 #include <QString>
+
+#include <cstdint>
 
 enum class SignatureCheck {
     Valid,
@@ -18,11 +22,24 @@ enum class SignatureCheck {
     OtherKey,         // signed, but not with the configured key
     Mismatch,         // the file or the trusted comment was changed
     Unreadable,       // the file to check cannot be read
+    OtherRelease,     // signed, but for another file name or version
 };
 
 // publicKey: the base64 line of a minisign .pub file (the comment line
 // before it may come too).
 SignatureCheck CheckSignature(const QString& filePath, const QString& signaturePath, const QString& publicKey);
+
+// The release that an update description offers.
+struct OfferedRelease {
+    QString fileName;
+    std::int32_t version = 0;
+};
+// The check above, and then the signed trusted comment must hold the tokens
+// "file:" + the file name and "version:" + the version, each standing alone
+// between blanks or tabs (or the ends), in any order, among other tokens.
+// A file name with blanks is matched whole.
+SignatureCheck CheckSignature(const QString& filePath, const QString& signaturePath, const QString& publicKey,
+                              const OfferedRelease& release);
 
 // One status line that says why a check failed.
 QString SignatureCheckText(SignatureCheck result);

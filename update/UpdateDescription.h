@@ -8,8 +8,11 @@
 
 #include <QString>
 
+// The most of "updates.txt" that is read; a larger file does not match.
+inline constexpr qint64 MaxUpdateDescriptionBytes = 64 * 1024;
+
 // Loads program folder + "updates.txt" into the list. True when lines 0 and
-// 4 are the header lines; lines 1, 2 and 3 then hold their values (the
+// 4 are the header lines and the file is no larger than the cap above; lines 1, 2 and 3 then hold their values (the
 // first occurrence of the key removed, wherever it stands). Raises the file
 // error for a file that cannot be read and the list-index error for a
 // missing line.

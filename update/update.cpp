@@ -2,14 +2,18 @@
 
 #include "components/Application.h"
 #include "components/Classes.h"
+#include "components/EventWaits.h"
 #include "components/SysUtils.h"
 #include "game/TarnelKwols.h"
 #include "update/FetchScript.h"
+#include "update/LocalFiles.h"
 #include "update/SignatureCheck.h"
 #include "update/UpdateDescription.h"
 #include "update/UpdateSettings.h"
 
 #include <QListWidget>
+
+#include <optional>
 
 using namespace std::placeholders;
 
@@ -18,6 +22,12 @@ Tfrmupdate* frmupdate = nullptr;
 namespace {
 
 enum class Mark { Pending, Done, Failed };
+
+// How long each command of a run may take; no run waits longer than a few
+// minutes in all.
+constexpr int kPingLimitMs = 20'000;
+constexpr int kSmallFetchLimitMs = 60'000;  // the description, the signature
+constexpr int kProgramFetchLimitMs = 180'000;
 
 // Shows the row's mark for the state and hides the other two, one change
 // after the other; with events, pending events run after each change.
@@ -43,8 +53,32 @@ void AddStatus(Tfrmupdate& f, const QString& line)
 
 void PendingEvents() { Application->ProcessMessages(); }
 
+// The program is ending (Exit, or the main window's close box): the run
+// stops where it is, and its final part tidies up.
+struct RunStopped {};
+
+void StopIfEnding()
+{
+    if (Application->Terminated()) throw RunStopped{};
+}
+
+void Wait(int milliseconds)
+{
+    WaitWithEvents(milliseconds);
+    StopIfEnding();
+}
+
 // Removes a file of the program folder; a missing one leaves nothing to do.
-void RemoveFile(const QString& path) { RunProgram(QStringLiteral("rm"), {QStringLiteral("-f"), path}); }
+void RemoveFile(const QString& path) { RunFileTool(QStringLiteral("rm"), {QStringLiteral("-f"), path}); }
+
+FetchEnd Fetch(const QString& fileName, const QString& localPath, int timeLimitMs)
+{
+    const FetchEnd end = FetchFromUpdateServer(fileName, localPath, timeLimitMs);
+    if (end == FetchEnd::Stopped) throw RunStopped{};
+    return end;
+}
+
+bool running = false;  // a run waits with events: a second one never starts inside it
 
 }  // namespace
 
@@ -54,26 +88,30 @@ void Tfrmupdate::Button1Click(TObject*) { Close(); }
 
 void Tfrmupdate::BitBtn1Click(TObject*)
 {
+    if (running) return;
     // Nothing is fetched into, or started from, a folder without an exact name.
     if (!Application->LocationIsExact()) {
         staitus->Clear();
         AddStatus(*this, QStringLiteral("Error: The program folder's name is unusable."));
         return;
     }
+    running = true;
     const QString folder = Application->Location();
     TStringList description;
-    QString signaturePath;  // set once a signature may have been fetched
+    // The run's downloads, made when the first fetch is due.
+    std::optional<PrivateFolder> downloads;
 
-    // However the run is left, "updates.txt" (and a fetched signature) go.
+    // However the run is left, "updates.txt" and the private downloads go.
     struct FinalPart {
         const QString& folder;
-        const QString& signaturePath;
+        std::optional<PrivateFolder>& downloads;
         ~FinalPart()
         {
             RemoveFile(folder + QStringLiteral("updates.txt"));
-            if (!signaturePath.isEmpty()) RemoveFile(signaturePath);
+            downloads.reset();
+            running = false;
         }
-    } finalPart{folder, signaturePath};
+    } finalPart{folder, downloads};
 
     BitBtn1->SetEnabled(false);
     SetRow(*this, 1, Mark::Pending, true);
@@ -84,13 +122,25 @@ void Tfrmupdate::BitBtn1Click(TObject*)
     // The steps up to the start of the new version; every expected failure
     // returns early, to the enabling of the button. An error skips that too
     // and leaves the button disabled (the final part still runs).
-    [&] {
+    const auto steps = [&] {
         const QString webHost = UpdateWebHost();
+        if (webHost.isEmpty() || UpdateFtpHost().isEmpty()) {
+            AddStatus(*this, QStringLiteral("Error: The updater is not set up. Set WebHost and FtpHost in ") +
+                                 UpdateSettingsFile());
+            SetRow(*this, 1, Mark::Failed);
+            PendingEvents();
+            return;
+        }
         AddStatus(*this, QStringLiteral("Testing connection to ") + webHost);
         PendingEvents();
+        ChildOptions ping;
+        ping.timeLimitMs = kPingLimitMs;
+        const ChildResult test =
+            RunWithEvents(QStringLiteral("ping"), {QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("--"), webHost},
+                          ping);
+        StopIfEnding();
         // Only 2 (unknown host, no network) fails; no reply (1) passes.
-        if (RunProgram(QStringLiteral("ping"), {QStringLiteral("-c"), QStringLiteral("1"), QStringLiteral("--"), webHost}) ==
-            2) {
+        if (test.end == ChildEnd::Exited && test.exitCode == 2) {
             AddStatus(*this, QStringLiteral("Error: Test failed. Unable to connect to ") + webHost);
             SetRow(*this, 1, Mark::Failed);
             PendingEvents();
@@ -98,12 +148,25 @@ void Tfrmupdate::BitBtn1Click(TObject*)
         }
         AddStatus(*this, QStringLiteral("Test ok"));
         PendingEvents();
-        Sleep(100);
+        Wait(100);
 
         AddStatus(*this, QStringLiteral("Checking for updates..."));
         PendingEvents();
-        FetchFromUpdateServer(QStringLiteral("updates.txt"));
-        if (!FileExists(folder + QStringLiteral("updates.txt"))) {
+        // One left by a run that was killed is never taken for this one's.
+        const QString descriptionPath = folder + QStringLiteral("updates.txt");
+        RemoveFile(descriptionPath);
+        downloads.emplace(folder);
+        const QString fetchedDescription = downloads->Path() + QStringLiteral("updates.txt");
+        if (Fetch(QStringLiteral("updates.txt"), downloads->Name() + QStringLiteral("/updates.txt"),
+                  kSmallFetchLimitMs) == FetchEnd::Unfinished) {
+            AddStatus(*this, QStringLiteral("Error checking: The updates file did not arrive whole."));
+            SetRow(*this, 1, Mark::Failed);
+            PendingEvents();
+            return;
+        }
+        // Moved in one step: a link standing under the name is replaced.
+        if (FileExists(fetchedDescription)) MoveInOneStep(fetchedDescription, descriptionPath);
+        if (!FileExists(descriptionPath)) {
             AddStatus(*this, QStringLiteral("Error checking: Updates file does not exsist."));
             SetRow(*this, 1, Mark::Failed);
             PendingEvents();
@@ -114,7 +177,8 @@ void Tfrmupdate::BitBtn1Click(TObject*)
             SetRow(*this, 1, Mark::Failed);
             return;
         }
-        if (StrToInt(description.Strings(1)) <= ProgramVersion) {
+        const std::int32_t version = StrToInt(description.Strings(1));
+        if (version <= ProgramVersion) {
             AddStatus(*this, QStringLiteral("Version allready up to date."));
             PendingEvents();
             SetRow(*this, 1, Mark::Done);
@@ -138,19 +202,34 @@ void Tfrmupdate::BitBtn1Click(TObject*)
         AddStatus(*this, QStringLiteral("Downloading update..."));
         AddStatus(*this, QStringLiteral("You can keep playing while this is downloading, just minamize it."));
         PendingEvents();
+        // Both land in the private folder; the offered name is not touched
+        // until the program has passed its check.
         const QString program = folder + fileName;
-        signaturePath = program + QStringLiteral(".minisig");
-        FetchFromUpdateServer(fileName);
-        FetchFromUpdateServer(fileName + QStringLiteral(".minisig"));
+        const QString download = downloads->Path() + QStringLiteral("program");
+        const QString signature = downloads->Path() + QStringLiteral("program.minisig");
+        const FetchEnd programFetch =
+            Fetch(fileName, downloads->Name() + QStringLiteral("/program"), kProgramFetchLimitMs);
+        const FetchEnd signatureFetch = Fetch(fileName + QStringLiteral(".minisig"),
+                                              downloads->Name() + QStringLiteral("/program.minisig"), kSmallFetchLimitMs);
         SetRow(*this, 2, Mark::Done, true);
 
-        if (!FileExists(program)) {
+        if (programFetch == FetchEnd::Unfinished || signatureFetch == FetchEnd::Unfinished) {
+            AddStatus(*this, QStringLiteral("Error installing: The download did not arrive whole."));
+            SetRow(*this, 3, Mark::Failed);
+            return;
+        }
+        // A file of the offered name already here counts as downloaded; a
+        // copy of it is checked and installed like a download.
+        if (!FileExists(download) && FileExists(program)) CopyToNewFile(program, download);
+        if (!FileExists(download)) {
             AddStatus(*this, QStringLiteral("Error installing: File does not exsist."));
             SetRow(*this, 3, Mark::Failed);
             return;
         }
         // A file that fails is never made executable nor started.
-        const SignatureCheck check = CheckSignature(program, signaturePath, UpdatePublicKey());
+        const FileIdentity checked = IdentityOf(download);
+        const SignatureCheck check =
+            CheckSignature(download, signature, UpdatePublicKey(), OfferedRelease{fileName, version});
         if (check != SignatureCheck::Valid) {
             AddStatus(*this, SignatureCheckText(check));
             SetRow(*this, 3, Mark::Failed);
@@ -160,21 +239,37 @@ void Tfrmupdate::BitBtn1Click(TObject*)
         AddStatus(*this, QStringLiteral("Installing"));
         PendingEvents();
         for (int i = 0; i < 15; ++i) {
-            Sleep(200);
+            Wait(200);
             const int last = staitus->Count() - 1;
             staitus->SetStrings(last, staitus->Strings(last) + u'.');
             PendingEvents();
         }
+        RunFileTool(QStringLiteral("chmod"), {QStringLiteral("0770"), download});
+        StopIfEnding();
+        switch (PlaceAndStart(download, checked, folder, program)) {
+        case Installed::Started: break;
+        case Installed::NotPlaced:
+            AddStatus(*this, QStringLiteral("Error installing: The update could not be put in place."));
+            SetRow(*this, 3, Mark::Failed);
+            return;
+        case Installed::NotStarted:
+            AddStatus(*this, QStringLiteral("Error installing: The new version could not be started."));
+            SetRow(*this, 3, Mark::Failed);
+            return;
+        }
         AddStatus(*this, QStringLiteral("Complete!"));
         PendingEvents();
         SetRow(*this, 3, Mark::Done, true);
-        Sleep(500);
-        RunProgram(QStringLiteral("chmod"), {QStringLiteral("0770"), program});
-        StartDetached(program);
+        WaitWithEvents(500);
         Form1->Close();
         Application->Terminate();
         Close();
-    }();
+    };
+    try {
+        steps();
+    } catch (const RunStopped&) {
+        // Nothing more to do: the program ends once the final part has run.
+    }
 
     BitBtn1->SetEnabled(true);
 }

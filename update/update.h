@@ -35,8 +35,8 @@ public:
     TButton* Button1;  // Close
 
     void Button1Click(TObject* sender);
-    // The update procedure. Between its steps pending events run, so the
-    // game goes on; the commands themselves block.
+    // The update procedure. Events are handled while its commands run and
+    // while it waits, so the game goes on; Exit meanwhile stops the run.
     void BitBtn1Click(TObject* sender);
 };
 

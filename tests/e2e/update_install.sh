@@ -13,7 +13,7 @@ start_ftp_server
 make_keys
 describe 2 "$NAME" "Version 2: a faster ball"
 printf '#!/bin/sh\necho "$0" > "%s"\n' "$MARKER" >"$OFFERED"
-minisign -S -s "$WORK/keys/sec" -m "$OFFERED" </dev/null >/dev/null || fail "minisign -S"
+minisign -S -s "$WORK/keys/sec" -m "$OFFERED" -t "version:2 file:$NAME" </dev/null >/dev/null || fail "minisign -S"
 printf 'touch "%s"\n' "$MARKER" >>"$OFFERED"   # changed after signing
 
 start_game
@@ -35,7 +35,7 @@ kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended after a failed check"
 
 # The publisher's own file and signature.
 printf '#!/bin/sh\necho "$0" > "%s"\n' "$MARKER" >"$OFFERED"
-minisign -S -s "$WORK/keys/sec" -m "$OFFERED" </dev/null >/dev/null || fail "minisign -S"
+minisign -S -s "$WORK/keys/sec" -m "$OFFERED" -t "version:2 file:$NAME" </dev/null >/dev/null || fail "minisign -S"
 check_for_updates "$upd"
 sleep 2
 screenshot update-installing

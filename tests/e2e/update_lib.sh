@@ -21,7 +21,8 @@ trap cleanup EXIT INT TERM
 
 # Starts the FTP server for the account "tk" and points the game at it.
 start_ftp_server() {
-    /usr/bin/python3 "$(dirname "$0")/../update/ftp_server.py" "$SERVER" tk 'pass word $x' >"$WORK/port" &
+    # shellcheck disable=SC2086 # a test's server options, split on purpose
+    /usr/bin/python3 "$(dirname "$0")/../update/ftp_server.py" "$SERVER" tk 'pass word $x' ${SLOW_SERVER:-} >"$WORK/port" &
     FTP_PID=$!
     for _ in $(seq 100); do [ -s "$WORK/port" ] && break; sleep 0.1; done
     [ -s "$WORK/port" ] || fail "no FTP server"

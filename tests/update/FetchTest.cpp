@@ -49,6 +49,9 @@ protected:
     std::unique_ptr<FtpServer> server;
 };
 
+// Fetches into the program folder under the file's own name.
+FetchEnd FetchHere(const QString& name) { return FetchFromUpdateServer(name, name, 60'000); }
+
 class FetchName : public Fetch, public ::testing::WithParamInterface<const char*> {};
 
 // The file lands exactly at program folder + name, with the server's bytes,
@@ -58,7 +61,7 @@ TEST_P(FetchName, LandsUnderExactlyItsNameAndLeavesNothingElse)
     const QString name = QString::fromUtf8(GetParam());
     const QByteArray content = "offered: " + name.toUtf8() + "\n";
     WriteFile(serverFolder + u'/' + name, content);
-    FetchFromUpdateServer(name);
+    FetchHere(name);
     EXPECT_EQ(FolderEntries(program), QStringList{name});
     EXPECT_EQ(ReadFile(program + name), content);
     EXPECT_FALSE(FileExists(temp.path() + QStringLiteral("/pwned")));
@@ -76,7 +79,7 @@ TEST_F(Fetch, PatternNameNeverStandsForAnotherFile)
 {
     WriteFile(program + QStringLiteral("tarnel-kwols"), "the running game\n");
     WriteFile(serverFolder + QStringLiteral("/tarnel*"), "offered\n");
-    FetchFromUpdateServer(QStringLiteral("tarnel*"));
+    FetchHere(QStringLiteral("tarnel*"));
     EXPECT_EQ(ReadFile(program + QStringLiteral("tarnel-kwols")), "the running game\n");
     EXPECT_EQ(ReadFile(program + QStringLiteral("tarnel*")), "offered\n");
 }
@@ -89,7 +92,7 @@ TEST_F(Fetch, AFileNamedLikeTheScriptIsNeverRun)
     WriteFile(serverFolder + QStringLiteral("/update.sh"),
               QByteArray(4000, '#') + "\ntouch '" + marker.toUtf8() + "'\n" + QByteArray(9000, '#') + "\ntouch '" +
                   marker.toUtf8() + "'\n");
-    FetchFromUpdateServer(QStringLiteral("update.sh"));
+    FetchHere(QStringLiteral("update.sh"));
     EXPECT_FALSE(FileExists(marker));
     EXPECT_EQ(FolderEntries(program), QStringList{});
 }
@@ -98,7 +101,7 @@ TEST_F(Fetch, ReplacesAFileOfTheSameName)
 {
     WriteFile(serverFolder + QStringLiteral("/updates.txt"), "new\n");
     WriteFile(program + QStringLiteral("updates.txt"), "old and longer\n");
-    FetchFromUpdateServer(QStringLiteral("updates.txt"));
+    FetchHere(QStringLiteral("updates.txt"));
     EXPECT_EQ(ReadFile(program + QStringLiteral("updates.txt")), "new\n");
 }
 
@@ -106,18 +109,18 @@ TEST_F(Fetch, ReplacesAFileOfTheSameName)
 TEST_F(Fetch, MissingFileWrongPasswordOrNoServerLeaveNothing)
 {
     WriteFile(serverFolder + QStringLiteral("/there"), "x\n");
-    FetchFromUpdateServer(QStringLiteral("not there"));
+    FetchHere(QStringLiteral("not there"));
     EXPECT_EQ(FolderEntries(program), QStringList{});
 
     env->Set("TARNELKWOLS_UPDATE_FTP_PASSWORD", QStringLiteral("wrong"));
-    FetchFromUpdateServer(QStringLiteral("there"));
+    FetchHere(QStringLiteral("there"));
     EXPECT_EQ(FolderEntries(program), QStringList{});
 
     const int port = server->Port();
     server.reset();
     env->Set("TARNELKWOLS_UPDATE_FTP_PASSWORD", kPassword);
     env->Set("TARNELKWOLS_UPDATE_FTP_PORT", QString::number(port));
-    FetchFromUpdateServer(QStringLiteral("there"));
+    FetchHere(QStringLiteral("there"));
     EXPECT_EQ(FolderEntries(program), QStringList{});
 }
 
@@ -125,7 +128,7 @@ TEST_F(Fetch, AccountWithAnEmptyPasswordLogsIn)
 {
     StartServer(QString());
     WriteFile(serverFolder + QStringLiteral("/file"), "x\n");
-    FetchFromUpdateServer(QStringLiteral("file"));
+    FetchHere(QStringLiteral("file"));
     EXPECT_EQ(FolderEntries(program), QStringList{QStringLiteral("file")});
 }
 
@@ -133,15 +136,15 @@ TEST_F(Fetch, AccountWithAnEmptyPasswordLogsIn)
 // the script that lies in the program folder never holds it.
 TEST_F(Fetch, ScriptNeverHoldsThePassword)
 {
-    const QByteArray script = FetchScriptLines(QStringLiteral("updates.txt")).Text();
+    const QByteArray script = FetchScriptLines(QStringLiteral("updates.txt"), QStringLiteral("updates.txt")).Text();
     EXPECT_FALSE(script.contains(kPassword.toUtf8()));
     EXPECT_FALSE(script.contains("id"));  // no piece of it, escaped or not
     EXPECT_FALSE(script.contains("player"));
-    EXPECT_TRUE(script.startsWith("exec ftp -n -g -- '127.0.0.1' '"));
+    EXPECT_TRUE(script.startsWith("exec ftp -n -g -q 30 -- '127.0.0.1' '"));
     EXPECT_TRUE(script.endsWith("\nquit _end\n"));
     // Yet the same account does log in: the fetch works with it.
     WriteFile(serverFolder + QStringLiteral("/updates.txt"), "x\n");
-    FetchFromUpdateServer(QStringLiteral("updates.txt"));
+    FetchHere(QStringLiteral("updates.txt"));
     EXPECT_TRUE(FileExists(program + QStringLiteral("updates.txt")));
 }
 
@@ -162,7 +165,7 @@ TEST_P(FetchUnsendable, RaisesAndWritesNoScript)
     WriteFile(serverFolder + QStringLiteral("/updates.txt"), "x\n");
     env->Set(GetParam().variable, QString::fromUtf8(GetParam().value));
     try {
-        FetchFromUpdateServer(QStringLiteral("updates.txt"));
+        FetchHere(QStringLiteral("updates.txt"));
         ADD_FAILURE() << "no error raised";
     } catch (const Exception& e) {
         EXPECT_EQ(e.Message(),
@@ -182,7 +185,7 @@ TEST_F(Fetch, ScriptThatCannotBeWrittenRaisesTheCreationError)
     // Even root cannot write a file where a folder stands.
     ASSERT_TRUE(QDir().mkdir(program + QStringLiteral("update.sh")));
     try {
-        FetchFromUpdateServer(QStringLiteral("updates.txt"));
+        FetchHere(QStringLiteral("updates.txt"));
         ADD_FAILURE() << "no error raised";
     } catch (const EFileError& e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Unable to create file \"%1update.sh\"").arg(program));

@@ -9,18 +9,26 @@
 #include "components/ExtCtrls.h"
 #include "components/SysUtils.h"
 #include "game/TarnelKwols.h"
+#include "update/FetchScript.h"
 #include "update/update.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryFile>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -77,12 +85,34 @@ public:
                   "[TarnelKwolsUpdateFile]\r\nVersion=" + version + "\r\nFileName=" + fileName + "\r\nMessage=" +
                       message + "\r\n[End]\r\n");
     }
-    // A new version that leaves a marker when it runs, signed by `signer`.
-    void OfferProgram(const MinisignKeys* signer)
+    // A new version that leaves a marker when it runs, signed by `signer`
+    // with this trusted comment (by default naming the file and version 2).
+    void OfferProgram(const MinisignKeys* signer, const QString& comment = ReleaseComment("2"))
     {
         const QString path = serverFolder + u'/' + kOffered;
         WriteFile(path, "#!/bin/sh\necho \"$0\" > '" + marker.toUtf8() + "'\n");
-        if (signer) Sign(*signer, path, path + QStringLiteral(".minisig"));
+        if (signer) {
+            if (comment.isNull())
+                Sign(*signer, path, path + QStringLiteral(".minisig"));  // minisign's own comment
+            else
+                Sign(*signer, path, path + QStringLiteral(".minisig"), {QStringLiteral("-t"), comment});
+        }
+    }
+    static QString ReleaseComment(const char* version)
+    {
+        return QStringLiteral("version:") + QLatin1String(version) + QStringLiteral("\tfile:") + kOffered;
+    }
+    // An older version already installed under the offered name.
+    void InstallOlderVersion()
+    {
+        WriteFile(program + kOffered, "#!/bin/sh\necho older version\n");
+        ASSERT_EQ(::chmod(QFile::encodeName(program + kOffered).constData(), 0770), 0);
+    }
+    // A server of other behaviour in place of the plain one.
+    void RestartServer(const QStringList& behaviour)
+    {
+        server = std::make_unique<FtpServer>(temp.path() + QStringLiteral("/server"), kLogin, kPassword, behaviour);
+        env->Set("TARNELKWOLS_UPDATE_FTP_PORT", QString::number(server->Port()));
     }
     void Run() { frmupdate->BitBtn1->Click(); }
 
@@ -140,12 +170,13 @@ QTemporaryDir* Procedure::keysFolder = nullptr;
 MinisignKeys* Procedure::publisher = nullptr;
 MinisignKeys* Procedure::stranger = nullptr;
 
+const QString kOtherRelease = QStringLiteral("Error installing: The update's signature is for another file or version.");
+
 struct Outcome {
     const char* name;
     std::function<void(Procedure&)> setUp;
     QString lastLine;
     std::string marks;
-    QStringList leftBehind;  // new entries of the program folder
 };
 
 void PrintTo(const Outcome& o, std::ostream* os) { *os << o.name; }
@@ -153,20 +184,20 @@ void PrintTo(const Outcome& o, std::ostream* os) { *os << o.name; }
 class Outcomes : public Procedure, public ::testing::WithParamInterface<Outcome> {};
 
 // Each way a run ends: its last status line, its marks, the button enabled
-// again, nothing started and "updates.txt" gone.
+// again, nothing started, and the program folder exactly as it was (no
+// download, signature, script or "updates.txt" left, a file already there
+// untouched).
 TEST_P(Outcomes, EndAsTheTableSays)
 {
     GetParam().setUp(*this);
+    const QStringList before = FolderListing(program);
     Run();
     ASSERT_FALSE(Status().isEmpty());
     EXPECT_EQ(Status().last(), GetParam().lastLine);
     EXPECT_EQ(Marks(), GetParam().marks);
     EXPECT_TRUE(frmupdate->BitBtn1->Enabled());
-    EXPECT_EQ(NewEntries(), GetParam().leftBehind);
+    EXPECT_EQ(FolderListing(program), before);
     EXPECT_FALSE(Application->Terminated());
-    for (const QString& entry : NewEntries()) {
-        EXPECT_FALSE(QFileInfo(program + entry).isExecutable()) << "made executable: " << entry.toStdString();
-    }
     EXPECT_FALSE(MarkerAppears(300));
     for (const auto& seen : boxes.Seen()) EXPECT_NE(seen.kind, Testing::ModalKind::Error) << seen.text.toStdString();
 }
@@ -178,51 +209,78 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Outcome{"ConnectionTestFailed",
                 SETUP(p.env->Set("TARNELKWOLS_UPDATE_WEB_HOST", QStringLiteral("no-such-host.invalid"))),
-                QStringLiteral("Error: Test failed. Unable to connect to no-such-host.invalid"), "failed pending pending", {}},
+                QStringLiteral("Error: Test failed. Unable to connect to no-such-host.invalid"), "failed pending pending"},
         Outcome{"HostileWebHostIsOneArgument",
                 SETUP(p.env->Set("TARNELKWOLS_UPDATE_WEB_HOST", QStringLiteral("-c 9 127.0.0.1; touch pwned"))),
                 QStringLiteral("Error: Test failed. Unable to connect to -c 9 127.0.0.1; touch pwned"),
-                "failed pending pending", {}},
+                "failed pending pending"},
         Outcome{"NoDescription", SETUP((void)p), QStringLiteral("Error checking: Updates file does not exsist."),
-                "failed pending pending", {}},
+                "failed pending pending"},
         Outcome{"WrongPasswordGivesNoDescription",
                 SETUP(p.Describe("2", "x"); p.env->Set("TARNELKWOLS_UPDATE_FTP_PASSWORD", QStringLiteral("wrong"))),
-                QStringLiteral("Error checking: Updates file does not exsist."), "failed pending pending", {}},
+                QStringLiteral("Error checking: Updates file does not exsist."), "failed pending pending"},
         Outcome{"CorruptDescription",
                 SETUP(WriteFile(p.serverFolder + QStringLiteral("/updates.txt"), "<html>\n<body>gone</body>\n")),
-                QStringLiteral("Error: Update file on websever corrupt."), "failed pending pending", {}},
+                QStringLiteral("Error: Update file on websever corrupt."), "failed pending pending"},
         Outcome{"EndLineWithABlank",
                 SETUP(WriteFile(p.serverFolder + QStringLiteral("/updates.txt"),
                                 "[TarnelKwolsUpdateFile]\nVersion=2\nFileName=x\nMessage=m\n[End] \n")),
-                QStringLiteral("Error: Update file on websever corrupt."), "failed pending pending", {}},
+                QStringLiteral("Error: Update file on websever corrupt."), "failed pending pending"},
         Outcome{"NotAPlainFileName",
                 SETUP(p.Describe("2", "../escaped"); WriteFile(p.temp.path() + QStringLiteral("/server/escaped"), "x")),
                 QStringLiteral("Error checking: The update's file name is not a plain file name."),
-                "failed pending pending", {}},
+                "failed pending pending"},
         Outcome{"FileNameWithAControlCharacter", SETUP(p.Describe("2", "tarnel\tkwols")),
                 QStringLiteral("Error checking: The update's file name is not a plain file name."),
-                "failed pending pending", {}},
+                "failed pending pending"},
         Outcome{"DownloadMissing", SETUP(p.Describe("2", "not on the server")),
-                QStringLiteral("Error installing: File does not exsist."), "done done failed", {}},
+                QStringLiteral("Error installing: File does not exsist."), "done done failed"},
         Outcome{"TamperedProgram",
                 SETUP(p.Describe("7", kOffered.toUtf8()); p.OfferProgram(p.publisher);
                       WriteFile(p.serverFolder + u'/' + kOffered, "#!/bin/sh\ntouch '" + p.marker.toUtf8() + "'\n")),
-                QStringLiteral("Error installing: The update does not match its signature."), "done done failed",
-                {kOffered}},
+                QStringLiteral("Error installing: The update does not match its signature."), "done done failed"},
         Outcome{"SignedByAnotherKey", SETUP(p.Describe("2", kOffered.toUtf8()); p.OfferProgram(p.stranger)),
                 QStringLiteral("Error installing: The update is not signed with the publisher's key."),
-                "done done failed", {kOffered}},
+                "done done failed"},
         Outcome{"NoSignatureOnTheServer", SETUP(p.Describe("2", kOffered.toUtf8()); p.OfferProgram(nullptr)),
-                QStringLiteral("Error installing: The update has no signature."), "done done failed", {kOffered}},
+                QStringLiteral("Error installing: The update has no signature."), "done done failed"},
         Outcome{"NoKeyConfigured",
                 SETUP(p.Describe("2", kOffered.toUtf8()); p.OfferProgram(p.publisher);
                       p.env->Unset("TARNELKWOLS_UPDATE_PUBLIC_KEY")),
                 QStringLiteral("Error installing: No update key is set, so the update cannot be verified."),
-                "done done failed", {kOffered}},
+                "done done failed"},
         Outcome{"FileAlreadyThereIsStillVerified",
                 SETUP(p.Describe("2", kOffered.toUtf8());
                       WriteFile(p.program + kOffered, "#!/bin/sh\ntouch '" + p.marker.toUtf8() + "'\n")),
-                QStringLiteral("Error installing: The update has no signature."), "done done failed", {kOffered}}),
+                QStringLiteral("Error installing: The update has no signature."), "done done failed"},
+        Outcome{"UnsignedOverAnOlderVersion",
+                SETUP(p.Describe("2", kOffered.toUtf8()); p.OfferProgram(nullptr); p.InstallOlderVersion()),
+                QStringLiteral("Error installing: The update has no signature."), "done done failed"},
+        Outcome{"CutOffHalfWay",
+                SETUP(p.Describe("2", kOffered.toUtf8()); p.OfferProgram(p.publisher); p.InstallOlderVersion();
+                      p.RestartServer({QStringLiteral("--cut"), kOffered})),
+                QStringLiteral("Error installing: The update does not match its signature."), "done done failed"},
+        Outcome{"OldBuildOfferedAsANewerVersion",
+                SETUP(p.Describe("999", kOffered.toUtf8()); p.OfferProgram(p.publisher, Procedure::ReleaseComment("1"))),
+                kOtherRelease, "done done failed"},
+        Outcome{"MinisignsOwnCommentNamesNoVersion",
+                SETUP(p.Describe("2", kOffered.toUtf8()); p.OfferProgram(p.publisher, QString())), kOtherRelease,
+                "done done failed"},
+        Outcome{"SignedForAnotherFile",
+                SETUP(p.Describe("2", kOffered.toUtf8());
+                      p.OfferProgram(p.publisher, QStringLiteral("version:2 file:tarnel-kwols-0.9"))),
+                kOtherRelease, "done done failed"},
+        Outcome{"TokensOnlyAsPrefixes",
+                SETUP(p.Describe("2", kOffered.toUtf8());
+                      p.OfferProgram(p.publisher, QStringLiteral("version:22 file:") + kOffered + u'x')),
+                kOtherRelease, "done done failed"},
+        Outcome{"DescriptionStallsAfter150",
+                SETUP(p.Describe("2", kOffered.toUtf8()); p.RestartServer({QStringLiteral("--stall"), QStringLiteral("updates.txt")})),
+                QStringLiteral("Error checking: The updates file did not arrive whole."), "failed pending pending"},
+        Outcome{"ProgramStallsAfter150",
+                SETUP(p.Describe("2", kOffered.toUtf8()); p.OfferProgram(p.publisher); p.InstallOlderVersion();
+                      p.RestartServer({QStringLiteral("--stall"), kOffered})),
+                QStringLiteral("Error installing: The download did not arrive whole."), "done done failed"}),
     [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.name); });
 
 TEST_F(Procedure, VersionNotNewerShowsTheBoxAndAllRowsDone)
@@ -279,17 +337,266 @@ TEST_F(Procedure, InstallsAndStartsTheVerifiedProgram)
     EXPECT_GT(ticks, 5);
 }
 
-// Exit while the run lets events through ends the game only after the run:
-// the new version is still fetched, checked and started.
-TEST_F(Procedure, ExitDuringTheRunLetsItFinish)
+// The processes that this test process started and that still run, by
+// their command names.
+QStringList ChildCommands()
+{
+    QStringList names;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        const QByteArray stat = ReadFile(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        const qsizetype open = stat.indexOf('('), close = stat.lastIndexOf(')');
+        if (open < 0 || close < 0) continue;
+        const QList<QByteArray> fields = stat.mid(close + 2).split(' ');
+        if (fields.size() > 1 && fields[1].toLongLong() == ::getpid() && fields[0] != "Z")
+            names.append(QString::fromLatin1(stat.mid(open + 1, close - open - 1)));
+    }
+    return names;
+}
+
+// Exit at any moment of a run ends the program: the run stops where it is,
+// nothing is installed or started, and the folder is left as it was.
+TEST_F(Procedure, ExitBetweenStepsStopsTheRun)
 {
     Describe("2", kOffered.toUtf8());
     OfferProgram(publisher);
+    const QStringList before = FolderListing(program);
     QTimer::singleShot(0, [] { Form1->MenuItem13->Click(); });
     Run();
     EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(Status(), QStringList{QStringLiteral("Testing connection to 127.0.0.1")});
+    EXPECT_EQ(FolderListing(program), before);
+    EXPECT_FALSE(MarkerAppears(500));
+}
+
+// Exit while the program downloads ends the FTP client at once and removes
+// the script, the description and the private downloads.
+TEST_F(Procedure, ExitDuringADownloadEndsTheClientAndTidiesUp)
+{
+    Describe("2", kOffered.toUtf8());
+    OfferProgram(publisher);
+    RestartServer({QStringLiteral("--stall"), kOffered});
+    const QStringList before = FolderListing(program);
+    QStringList duringDownload;
+    QTimer exitLater;
+    exitLater.setInterval(50);
+    QObject::connect(&exitLater, &QTimer::timeout, [&] {
+        if (Status().isEmpty() || !Status().last().startsWith(QLatin1String("You can keep playing"))) return;
+        Sleep(300);  // the client is at its get
+        duringDownload = FolderEntries(program);
+        exitLater.stop();
+        Form1->MenuItem13->Click();
+    });
+    exitLater.start();
+    QElapsedTimer t;
+    t.start();
+    Run();
+    EXPECT_LT(t.elapsed(), 10'000) << "the run waited for the stalled server";
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_TRUE(duringDownload.contains(QStringLiteral("update.sh")));
+    EXPECT_EQ(ChildCommands().filter(QRegularExpression(QStringLiteral("^(ftp|sh)$"))), QStringList{});
+    EXPECT_EQ(FolderListing(program), before);
+    EXPECT_FALSE(MarkerAppears(300));
+}
+
+// While the program downloads slowly, the game's timers tick on, the
+// window's Close works, and the button's handler does not start a second
+// run inside the first.
+TEST_F(Procedure, TheGameGoesOnDuringASlowDownload)
+{
+    Describe("2", kOffered.toUtf8());
+    // About three seconds at 100 bytes a second, all signed.
+    const QString path = serverFolder + u'/' + kOffered;
+    WriteFile(path, "#!/bin/sh\necho \"$0\" > '" + marker.toUtf8() + "'\n#" + QByteArray(300, 'x') + '\n');
+    Sign(*publisher, path, path + QStringLiteral(".minisig"), {QStringLiteral("-t"), ReleaseComment("2")});
+    RestartServer({QStringLiteral("--slow"), QStringLiteral("100")});
+    frmupdate->Show();
+    QElapsedTimer sinceTick;
+    sinceTick.start();
+    qint64 longestGap = 0;
+    int ticks = 0;
+    bool closedMidDownload = false;
+    TTimer ticker(nullptr, QStringLiteral("ticker"));
+    ticker.SetInterval(20);
+    ticker.OnTimer = [&](TObject*) {
+        longestGap = std::max(longestGap, sinceTick.restart());
+        ++ticks;
+        if (!closedMidDownload && FileExists(program + QStringLiteral("update.sh")) && !Status().isEmpty() &&
+            Status().last().startsWith(QLatin1String("You can keep playing"))) {
+            closedMidDownload = true;
+            frmupdate->Button1->Click();
+            frmupdate->BitBtn1Click(nullptr);  // must not start a second run
+        }
+    };
+    ticker.SetEnabled(true);
+    QElapsedTimer t;
+    t.start();
+    Run();
+    ticker.SetEnabled(false);
+    EXPECT_GT(t.elapsed(), 2500) << "the download was not slow";
+    EXPECT_TRUE(closedMidDownload);
+    EXPECT_FALSE(frmupdate->Showing());
+    EXPECT_LT(longestGap, 1000) << "the game stood still for " << longestGap << " ms";
+    EXPECT_GT(ticks, int(t.elapsed() / 20 / 2));
     EXPECT_EQ(Status().last(), QStringLiteral("Complete!"));
+    const QStringList lines = Status();
+    EXPECT_EQ(lines.count(QStringLiteral("Testing connection to 127.0.0.1")), 1);
     EXPECT_TRUE(MarkerAppears(5000));
+}
+
+struct MissingSetting {
+    const char* name;
+    const char* variable;
+};
+
+void PrintTo(const MissingSetting& m, std::ostream* os) { *os << m.name; }
+
+class NotSetUp : public Procedure, public ::testing::WithParamInterface<MissingSetting> {};
+
+// Without a web host or an FTP host the run says so in one line that names
+// the settings file, and runs no command.
+TEST_P(NotSetUp, SaysSoAndNamesTheSettingsFile)
+{
+    env->Unset(GetParam().variable);
+    const QStringList before = FolderListing(program);
+    Run();
+    EXPECT_EQ(Status(), QStringList{QStringLiteral("Error: The updater is not set up. Set WebHost and FtpHost in ") +
+                                    temp.path() + QStringLiteral("/config/TarnelKwols/updater.ini")});
+    EXPECT_EQ(Marks(), "failed pending pending");
+    EXPECT_TRUE(frmupdate->BitBtn1->Enabled());
+    EXPECT_EQ(FolderListing(program), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NotSetUp,
+                         ::testing::Values(MissingSetting{"NoWebHost", "TARNELKWOLS_UPDATE_WEB_HOST"},
+                                           MissingSetting{"NoFtpHost", "TARNELKWOLS_UPDATE_FTP_HOST"}),
+                         [](const ::testing::TestParamInfo<MissingSetting>& info) { return std::string(info.param.name); });
+
+// A checked program that cannot be started is an installing error: no
+// "Complete!", the game runs on, the button is back.
+TEST_F(Procedure, ANewVersionThatCannotStartIsAnInstallingError)
+{
+    Describe("2", kOffered.toUtf8());
+    const QString path = serverFolder + u'/' + kOffered;
+    WriteFile(path, "no program, just text\n");
+    Sign(*publisher, path, path + QStringLiteral(".minisig"), {QStringLiteral("-t"), ReleaseComment("2")});
+    Run();
+    EXPECT_EQ(Status().last(), QStringLiteral("Error installing: The new version could not be started."));
+    EXPECT_FALSE(Status().contains(QStringLiteral("Complete!")));
+    EXPECT_EQ(Marks(), "done done failed");
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_TRUE(frmupdate->BitBtn1->Enabled());
+    EXPECT_EQ(NewEntries(), QStringList{kOffered});
+}
+
+// Links planted under the names the updater writes are replaced, never
+// written through: the files they point at keep their bytes.
+TEST_F(Procedure, PlantedLinksAreNeverWrittenThrough)
+{
+    Describe("2", kOffered.toUtf8());
+    OfferProgram(publisher);
+    const QString victims = temp.path() + QStringLiteral("/victims/");
+    ASSERT_TRUE(QDir().mkpath(victims));
+    const QStringList names = {QStringLiteral("update.sh"), QStringLiteral("updates.txt"), kOffered,
+                               kOffered + QStringLiteral(".minisig")};
+    for (const QString& name : names) {
+        WriteFile(victims + name, "precious\n");
+        ASSERT_TRUE(QFile::link(victims + name, program + name));
+    }
+    const QStringList victimsBefore = FolderListing(victims);
+    Run();
+    EXPECT_EQ(Status().last(), QStringLiteral("Complete!"));
+    EXPECT_EQ(FolderListing(victims), victimsBefore);
+    // The program now stands there as a file of its own, and was started.
+    EXPECT_TRUE(MarkerAppears(5000));
+    EXPECT_FALSE(QFileInfo(program + kOffered).isSymLink());
+    EXPECT_EQ(ReadFile(program + kOffered), ReadFile(serverFolder + u'/' + kOffered));
+    EXPECT_FALSE(QFileInfo(program + QStringLiteral("update.sh")).exists() ||
+                 QFileInfo(program + QStringLiteral("update.sh")).isSymLink());
+    EXPECT_FALSE(QFileInfo(program + QStringLiteral("updates.txt")).isSymLink());
+}
+
+// A server that sends other bytes on a later fetch of the same file (here
+// made while this run shows its dots, straight into the folder, as an older
+// instance of the game would fetch): what starts is what this run checked.
+TEST_F(Procedure, OnlyTheCheckedBytesStart)
+{
+    Describe("2", kOffered.toUtf8());
+    OfferProgram(publisher);
+    WriteFile(serverFolder + QStringLiteral("/other"), "#!/bin/sh\necho other > '" + marker.toUtf8() + "'\n");
+    RestartServer({QStringLiteral("--swap"), kOffered, QStringLiteral("other")});
+    bool fetchedAgain = false;
+    QTimer during;
+    during.setInterval(50);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (fetchedAgain || Status().isEmpty() || !Status().last().startsWith(QLatin1String("Installing."))) return;
+        fetchedAgain = true;
+        FetchFromUpdateServer(kOffered, kOffered, 30'000);
+    });
+    during.start();
+    Run();
+    ASSERT_TRUE(fetchedAgain);
+    EXPECT_EQ(Status().last(), QStringLiteral("Complete!"));
+    ASSERT_TRUE(MarkerAppears(5000));
+    EXPECT_EQ(ReadFile(marker), (program + kOffered).toUtf8() + '\n');
+    EXPECT_EQ(ReadFile(program + kOffered), ReadFile(serverFolder + u'/' + kOffered));
+}
+
+// A description left by a run that was killed is no answer of the server:
+// it goes before the fetch, and a server without one says so.
+TEST_F(Procedure, AStaleDescriptionNeverCountsAsFetched)
+{
+    WriteFile(program + QStringLiteral("updates.txt"),
+              "[TarnelKwolsUpdateFile]\nVersion=2\nFileName=" + kOffered.toUtf8() + "\nMessage=stale\n[End]\n");
+    OfferProgram(publisher);
+    Run();
+    EXPECT_EQ(Status().last(), QStringLiteral("Error checking: Updates file does not exsist."));
+    EXPECT_EQ(Marks(), "failed pending pending");
+    EXPECT_EQ(FolderEntries(program), startEntries);
+}
+
+// A description of 100 MB is no description: it is read only in part, so
+// memory stays small, and the run says the file is corrupt.
+TEST_F(Procedure, AHugeDescriptionIsCorruptAndReadOnlyInPart)
+{
+    const QString path = serverFolder + QStringLiteral("/updates.txt");
+    WriteFile(path, "[TarnelKwolsUpdateFile]\nVersion=2\nFileName=x\nMessage=m\n[End]\n");
+    QFile huge(path);
+    ASSERT_TRUE(huge.resize(100 * 1024 * 1024));  // sparse on the server side
+    const QStringList before = FolderListing(program);
+    rusage usage {};
+    ::getrusage(RUSAGE_SELF, &usage);
+    const long peakBefore = usage.ru_maxrss;
+    Run();
+    ::getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss - peakBefore, 32 * 1024) << "kilobytes more at the peak";
+    EXPECT_EQ(Status().last(), QStringLiteral("Error: Update file on websever corrupt."));
+    EXPECT_EQ(Marks(), "failed pending pending");
+    EXPECT_EQ(FolderListing(program), before);
+}
+
+// Escape sequences in the server's replies reach our output as text.
+TEST_F(Procedure, ServerRepliesReachOurOutputAsText)
+{
+    RestartServer({QStringLiteral("--esc")});
+    const QStringList before = FolderListing(program);
+    QTemporaryFile captured;
+    ASSERT_TRUE(captured.open());
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    ::dup2(captured.handle(), 1);
+    Run();
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    const QByteArray output = ReadFile(captured.fileName());
+    EXPECT_EQ(Status().last(), QStringLiteral("Error checking: Updates file does not exsist."));
+    EXPECT_EQ(Marks(), "failed pending pending");
+    EXPECT_EQ(FolderListing(program), before);
+    EXPECT_TRUE(output.contains("\\x1b[2J\\x1b[31mred\\x1b]0;owned title\\x07\\x1b[0m")) << output.constData();
+    for (const char c : output) {
+        const auto byte = static_cast<unsigned char>(c);
+        EXPECT_TRUE(byte == '\n' || byte == '\t' || (byte >= 0x20 && byte != 0x7f)) << "control byte " << int(byte);
+    }
 }
 
 // A run starts from pending marks and an empty list; the window's Close

@@ -81,3 +81,26 @@ TEST_F(Settings, ReadingNeverWritesTheFile)
 }
 
 }  // namespace
+
+namespace {
+
+// What the README says of quoting: unquoted, ";" ends a value; quoted, the
+// value is whole.
+TEST_F(Settings, QuotesKeepSemicolonsAndHashes)
+{
+    const struct {
+        const char* line;
+        const char* password;
+    } cases[] = {
+        {"FtpPassword=pa;ss", "pa"},
+        {"FtpPassword=\"pa;ss\"", "pa;ss"},
+        {"FtpPassword=\"p#ss\"", "p#ss"},  // each line of its own length: Qt rereads a file that changed size
+        {"FtpPassword=\"a;b#c, d\"", "a;b#c, d"},
+    };
+    for (const auto& c : cases) {
+        WriteFile(ini, QByteArray("[Update]\n") + c.line + "\n");
+        EXPECT_EQ(UpdateFtpPassword(), QString::fromUtf8(c.password)) << c.line;
+    }
+}
+
+}  // namespace

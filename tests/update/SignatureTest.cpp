@@ -153,4 +153,34 @@ TEST_F(Signatures, AFolderInPlaceOfTheFileFails)
     EXPECT_EQ(Check(), SignatureCheck::Unreadable);
 }
 
+struct CommentCase {
+    const char* comment;
+    bool names;  // names file "tarnel kwols-2" and version 2
+};
+
+void PrintTo(const CommentCase& c, std::ostream* os) { *os << '"' << c.comment << '"'; }
+
+class ReleaseComment : public Signatures, public ::testing::WithParamInterface<CommentCase> {};
+
+// The signed trusted comment must name the offered file and version, each
+// as a token of its own; a signature valid in every other way fails here.
+TEST_P(ReleaseComment, NamesTheOfferedFileAndVersion)
+{
+    Sign(*publisher, file, sig, {QStringLiteral("-t"), QString::fromUtf8(GetParam().comment)});
+    ASSERT_TRUE(MinisignAccepts(*publisher, file, sig));
+    const OfferedRelease release{QStringLiteral("tarnel kwols-2"), 2};
+    EXPECT_EQ(CheckSignature(file, sig, publisher->PublicKeyLine(), release),
+              GetParam().names ? SignatureCheck::Valid : SignatureCheck::OtherRelease);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReleaseComment,
+    ::testing::Values(CommentCase{"version:2 file:tarnel kwols-2", true}, CommentCase{"file:tarnel kwols-2\tversion:2", true},
+                      CommentCase{"timestamp:1\tfile:tarnel kwols-2\thashed version:0x2", true},
+                      CommentCase{"file:tarnel kwols-2", false}, CommentCase{"version:2", false},
+                      CommentCase{"version:3 file:tarnel kwols-2", false}, CommentCase{"version:22 file:tarnel kwols-2", false},
+                      CommentCase{"version:2 file:tarnel kwols-22", false}, CommentCase{"version:2file:tarnel kwols-2", false},
+                      CommentCase{"version:2 xfile:tarnel kwols-2", false}, CommentCase{"version: file:tarnel kwols-2", false},
+                      CommentCase{"Version:2 File:tarnel kwols-2", false}, CommentCase{"", false}));
+
 }  // namespace

@@ -1,10 +1,13 @@
 #include "update/UpdateTestSupport.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 QString HostileName(bool withLineBreak)
 {
@@ -15,11 +18,11 @@ QString HostileName(bool withLineBreak)
 
 QString FtpServerPython() { return QStringLiteral("/usr/bin/python3"); }
 
-FtpServer::FtpServer(const QString& root, const QString& user, const QString& password)
+FtpServer::FtpServer(const QString& root, const QString& user, const QString& password, const QStringList& extra)
 {
     process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process_.start(FtpServerPython(),
-                   {QStringLiteral(TK_TEST_SOURCE_DIR "/update/ftp_server.py"), root, user, password});
+                   QStringList{QStringLiteral(TK_TEST_SOURCE_DIR "/update/ftp_server.py"), root, user, password} + extra);
     if (!process_.waitForStarted(5000)) {
         ADD_FAILURE() << "the FTP server did not start";
         return;
@@ -148,4 +151,24 @@ QStringList FolderEntries(const QString& folder)
     QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     names.sort();
     return names;
+}
+
+QStringList FolderListing(const QString& folder)
+{
+    QStringList lines;
+    for (const QString& name : FolderEntries(folder)) {
+        const QString path = folder + u'/' + name;
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0) continue;
+        QString line = name + QStringLiteral(" %1 uid %2 ").arg(st.st_mode, 0, 8).arg(st.st_uid);
+        if (S_ISLNK(st.st_mode)) {
+            line += QStringLiteral("-> ") + QFile::symLinkTarget(path);
+        } else if (S_ISREG(st.st_mode)) {
+            line += QString::fromLatin1(QCryptographicHash::hash(ReadFile(path), QCryptographicHash::Sha256).toHex());
+        } else if (S_ISDIR(st.st_mode)) {
+            for (const QString& inner : FolderListing(path)) lines.append(name + u'/' + inner);
+        }
+        lines.append(line);
+    }
+    return lines;
 }

@@ -29,7 +29,9 @@ QString FtpServerPython();
 // object, on every way out of a test.
 class FtpServer {
 public:
-    FtpServer(const QString& root, const QString& user, const QString& password);
+    // extra: the server script's options for a poor or hostile server
+    // ("--stall", "--cut", "--swap", "--esc", "--slow").
+    FtpServer(const QString& root, const QString& user, const QString& password, const QStringList& extra = {});
     ~FtpServer();
     int Port() const { return port_; }
 
@@ -68,3 +70,7 @@ void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
 // The names in a folder, "." and ".." left out.
 QStringList FolderEntries(const QString& folder);
+// Every entry of a folder and of its sub-folders, one line each: name, type
+// and mode, and a hash of a file's bytes or a link's target; what a run
+// must leave exactly as it found it.
+QStringList FolderListing(const QString& folder);
