@@ -4,6 +4,7 @@
 #include "components/Forms.h"
 
 #include <QEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
@@ -173,11 +174,26 @@ void TControl::SetVisible(bool visible)
 void TControl::SetFontHeight(int pixels)
 {
     // The height is that of a line of text (ascent and descent), so a label
-    // as tall as its font height shows its text whole.
+    // as tall as its font height shows its text whole: the largest pixel size
+    // whose line is no higher. Each size tried loads a font engine, which
+    // costs start-up time, so the search starts at a guess from the present
+    // font's proportions and walks from there (lines grow with the size).
     QFont font = widget_->font();
-    int size = std::max(1, pixels);
+    const int largest = std::max(1, pixels);
+    const auto lineHeight = [&font](int size) {
+        font.setPixelSize(size);
+        return QFontMetrics(font).height();
+    };
+    const QFontMetricsF present(font);
+    const qreal perPixel = present.height() / std::max(1, QFontInfo(font).pixelSize());
+    int size = std::clamp(int(largest / std::max(perPixel, qreal(1))), 1, largest);
+    if (lineHeight(size) > pixels) {
+        while (size > 1 && lineHeight(size - 1) > pixels) --size;
+        if (size > 1) --size;
+    } else {
+        while (size < largest && lineHeight(size + 1) <= pixels) ++size;
+    }
     font.setPixelSize(size);
-    while (size > 1 && QFontMetrics(font).height() > pixels) font.setPixelSize(--size);
     widget_->setFont(font);
     CaptionChanged();
 }
