@@ -28,8 +28,11 @@ case $1 in
 ru)
     keymap_has Cyrillic_shorti || fail "the keyboard is not Russian"
     # Player 1 up becomes the key at the K place, captured in Select Key.
+    # "Choose..." is picked from the drop-down: Latin text typed on this
+    # layout would need xdotool to remap keys, which a busy server can miss.
     open_options
-    type_into 40 236 "Choose..."
+    open_drop_down 40 236
+    xdotool key End Return
     select=$(wait_window "Select Key") || fail "no Select Key window"
     xdotool windowfocus --sync "$select"; sleep 0.2
     xdotool key $K
