@@ -69,14 +69,19 @@ choose_menu_item() {
     xdotool key Return
 }
 
-# Types a name into the file dialog with this title and confirms it.
-confirm_name() {
+# Types a name into the file dialog with this title and presses Return.
+type_name() {
     dialog=$(wait_window "$1") || fail "no dialog \"$1\""
     sleep 0.5
     xdotool key --window "$dialog" ctrl+a
     xdotool type --delay 15 "$2"
     sleep 0.3
     xdotool key Return
+}
+
+# Types a name into the file dialog with this title and confirms it.
+confirm_name() {
+    type_name "$1" "$2"
     wait_window_gone "$1" || fail "dialog \"$1\" still open"
     sleep 0.5
 }

@@ -22,12 +22,7 @@ confirm_name "Save Game As" "$work/my \"best\" game"
 [ "$(ls "$work" | wc -l)" -eq 3 ] || fail "the folder holds: $(ls "$work")"
 
 choose_menu_item "$MAIN" 20 3   # File, Save, over an existing file
-dialog=$(wait_window "Save Game As") || fail "no save dialog"
-sleep 0.5
-xdotool key --window "$dialog" ctrl+a
-xdotool type --delay 15 "$work/say \"hi\".TKX"
-sleep 0.3
-xdotool key Return
+type_name "Save Game As" "$work/say \"hi\".TKX"
 for _ in $(seq 50); do
     [ "$(xdotool search --onlyvisible --name '^Save Game As$' | wc -l)" -ge 2 ] && break
     sleep 0.1
