@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QStringList>
 #include <QStyle>
 
 #include <algorithm>
@@ -90,7 +91,8 @@ TComponent::~TComponent()
 }
 
 TControl::TControl(TWinControl* parent, QString name, QWidget* widget, TComponent* owner)
-    : TComponent(owner ? owner : parent, std::move(name)), parent_(parent), widget_(widget)
+    : TComponent(owner ? owner : parent, std::move(name)), parent_(parent), form_(parent ? parent->form_ : nullptr),
+      widget_(widget)
 {
     widget_->setProperty(kControlProperty, QVariant::fromValue(static_cast<void*>(this)));
     widget_->setObjectName(Name());
@@ -118,20 +120,72 @@ TControl* TControl::FromWidget(QWidget* widget)
     return nullptr;
 }
 
-TForm* TControl::Form() const
+QWidget* TControl::Widget() const
 {
-    const TControl* c = this;
-    while (c->parent_) c = c->parent_;
-    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+    if (form_)
+        form_->Realize();
+    else
+        Settle();
+    return widget_;
 }
 
-void TControl::SetLeft(int left) { SetBounds(left, top_, width_, height_); }
-void TControl::SetTop(int top) { SetBounds(left_, top, width_, height_); }
-void TControl::SetWidth(int width) { SetBounds(left_, top_, width, height_); }
-void TControl::SetHeight(int height) { SetBounds(left_, top_, width_, height); }
+bool TControl::MayWait() const { return !settling_ && form_ && !form_->Realized(); }
+
+bool TControl::Later(std::function<void()> work)
+{
+    if (!MayWait()) return false;
+    waiting_.push_back(std::move(work));
+    return true;
+}
+
+bool TControl::InTurn(std::function<void()> work)
+{
+    if (!MayWait() || (waiting_.empty() && !ChangesWait())) return false;
+    waiting_.push_back(std::move(work));
+    return true;
+}
+
+void TControl::RunWaiting() const
+{
+    if (settling_) return;
+    // While they run, the changes (and those they make in turn) apply at once.
+    struct Settling {
+        bool& flag;
+        explicit Settling(bool& f) : flag(f) { flag = true; }
+        ~Settling() { flag = false; }
+    } settling(settling_);
+    std::vector<std::function<void()>> work;
+    work.swap(waiting_);
+    for (const auto& change : work) change();
+}
+
+void TControl::SetLeft(int left)
+{
+    if (InTurn([=, this] { SetLeft(left); })) return;
+    SetBounds(left, top_, width_, height_);
+}
+
+void TControl::SetTop(int top)
+{
+    if (InTurn([=, this] { SetTop(top); })) return;
+    SetBounds(left_, top, width_, height_);
+}
+
+void TControl::SetWidth(int width)
+{
+    if (InTurn([=, this] { SetWidth(width); })) return;
+    SetBounds(left_, top_, width, height_);
+}
+
+void TControl::SetHeight(int height)
+{
+    if (InTurn([=, this] { SetHeight(height); })) return;
+    SetBounds(left_, top_, width_, height);
+}
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {
+    if (InTurn([=, this] { SetBounds(left, top, width, height); })) return;
     width = std::max(width, 0);
     height = std::max(height, 0);
     if (left == left_ && top == top_ && width == width_ && height == height_) return;
@@ -149,30 +203,35 @@ void TControl::BoundsChanged()
 
 void TControl::SetCaption(const QString& caption)
 {
+    if (InTurn([=, this] { SetCaption(caption); })) return;
     caption_ = caption;
     CaptionChanged();
 }
 
 void TControl::SetColor(TColor color)
 {
+    if (InTurn([=, this] { SetColor(color); })) return;
     color_ = color;
     ColorChanged();
 }
 
 void TControl::SetEnabled(bool enabled)
 {
+    if (InTurn([=, this] { SetEnabled(enabled); })) return;
     enabled_ = enabled;
     if (widget_) widget_->setEnabled(enabled);
 }
 
 void TControl::SetVisible(bool visible)
 {
+    if (InTurn([=, this] { SetVisible(visible); })) return;
     visible_ = visible;
     if (widget_) widget_->setVisible(visible);
 }
 
 void TControl::SetFontHeight(int pixels)
 {
+    if (InTurn([=, this] { SetFontHeight(pixels); })) return;
     // The height is that of a line of text (ascent and descent), so a label
     // as tall as its font height shows its text whole: the largest pixel size
     // whose line is no higher. Each size tried loads a font engine, which
@@ -200,6 +259,7 @@ void TControl::SetFontHeight(int pixels)
 
 void TControl::SetFontBold(bool bold)
 {
+    if (InTurn([=, this] { SetFontBold(bold); })) return;
     QFont font = widget_->font();
     font.setBold(bold);
     widget_->setFont(font);
@@ -208,6 +268,7 @@ void TControl::SetFontBold(bool bold)
 
 void TControl::SetFontName(const QString& family)
 {
+    if (InTurn([=, this] { SetFontName(family); })) return;
     QFont font = widget_->font();
     font.setFamily(family);
     widget_->setFont(font);
@@ -238,7 +299,8 @@ void CollectTabStops(const TWinControl& parent, std::vector<QWidget*>& stops)
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
     for (TControl* c : ordered) {
-        if (c->Widget()->focusPolicy() != Qt::NoFocus) stops.push_back(FocusTaker(c->Widget()));
+        QWidget* widget = c->WidgetAsIs();
+        if (widget->focusPolicy() != Qt::NoFocus) stops.push_back(FocusTaker(widget));
         if (const auto* holder = dynamic_cast<const TWinControl*>(c)) CollectTabStops(*holder, stops);
     }
 }
@@ -247,6 +309,12 @@ void CollectTabStops(const TWinControl& parent, std::vector<QWidget*>& stops)
 
 void TWinControl::ApplyTabOrder()
 {
+    // The order is that of the widgets as they will be seen: in a window not
+    // yet realized it waits for them.
+    if (Form() && !Form()->Realized()) {
+        Form()->tabOrderWaits_ = true;
+        return;
+    }
     std::vector<QWidget*> stops;
     CollectTabStops(*this, stops);
     for (size_t i = 1; i < stops.size(); ++i) QWidget::setTabOrder(stops[i - 1], stops[i]);
@@ -265,7 +333,7 @@ QWidget* TWinControl::FirstTabStop() const
 
 TLabel::TLabel(TWinControl* parent, QString name) : TControl(parent, std::move(name), new QLabel)
 {
-    label_ = static_cast<QLabel*>(Widget());
+    label_ = static_cast<QLabel*>(WidgetAsIs());
     label_->setTextFormat(Qt::PlainText);
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     SetColor(clNone);
@@ -273,6 +341,7 @@ TLabel::TLabel(TWinControl* parent, QString name) : TControl(parent, std::move(n
 
 void TLabel::SetAutoSize(bool autoSize)
 {
+    if (InTurn([=, this] { SetAutoSize(autoSize); })) return;
     autoSize_ = autoSize;
     if (autoSize_)
         FitToText();
@@ -282,6 +351,7 @@ void TLabel::SetAutoSize(bool autoSize)
 
 void TLabel::SetAlignment(TAlignment alignment)
 {
+    if (InTurn([=, this] { SetAlignment(alignment); })) return;
     Qt::Alignment h = alignment == TAlignment::Center         ? Qt::AlignHCenter
                       : alignment == TAlignment::RightJustify ? Qt::AlignRight
                                                               : Qt::AlignLeft;
@@ -291,6 +361,7 @@ void TLabel::SetAlignment(TAlignment alignment)
 
 void TLabel::SetWordWrap(bool wrap)
 {
+    if (InTurn([=, this] { SetWordWrap(wrap); })) return;
     label_->setWordWrap(wrap);
     PlaceWidget();
 }
@@ -312,13 +383,14 @@ void TLabel::BoundsChanged() { PlaceWidget(); }
 
 void TLabel::SetShowWholeText(bool whole)
 {
+    if (InTurn([=, this] { SetShowWholeText(whole); })) return;
     wholeText_ = whole;
     PlaceWidget();
 }
 
 void TLabel::PlaceWidget()
 {
-    if (!Widget()) return;
+    if (!WidgetAsIs()) return;
     std::int64_t left = Left(), width = Width(), height = Height();
     if (wholeText_ && !autoSize_ && Color() == clNone && !Caption().isEmpty()) {
         const int wrapWidth = std::min(Width(), QWIDGETSIZE_MAX);
@@ -331,7 +403,7 @@ void TLabel::PlaceWidget()
         }
         height = std::max<std::int64_t>(height, text.height());
     }
-    Widget()->setGeometry(QtGeometry(left, Top(), width, height));
+    label_->setGeometry(QtGeometry(left, Top(), width, height));
 }
 
 void TLabel::FitToText()
@@ -341,6 +413,30 @@ void TLabel::FitToText()
     const bool centred = (label_->alignment() & Qt::AlignHorizontal_Mask) == Qt::AlignHCenter;
     const int left = centred ? Left() + (Width() - size.width()) / 2 : Left();
     SetBounds(left, Top(), size.width(), size.height());
+}
+
+void TLabel::FitFont(int lineHeight, int width)
+{
+    if (InTurn([=, this] { FitFont(lineHeight, width); })) return;
+    constexpr int kSmallest = 8;
+    const QStringList lines = Caption().split(u'\r');
+    if (lineHeight <= 0) lineHeight = QFontMetrics(label_->font()).height();
+    for (int height = std::max(lineHeight, kSmallest);; --height) {
+        SetFontHeight(height);
+        const QFontMetrics metrics(label_->font());
+        bool fits = true;
+        for (const QString& line : lines) fits = fits && metrics.horizontalAdvance(line) <= width;
+        if (fits || height == kSmallest) return;
+    }
+}
+
+void TLabel::FitWrappedFont(int largest, int smallest)
+{
+    if (InTurn([=, this] { FitWrappedFont(largest, smallest); })) return;
+    for (int height = largest; height >= smallest; --height) {
+        SetFontHeight(height);
+        if (label_->heightForWidth(Width()) <= Height()) break;
+    }
 }
 
 void TLabel::ColorChanged()
@@ -360,7 +456,7 @@ void TLabel::ColorChanged()
 
 TPanel::TPanel(TWinControl* parent, QString name) : TWinControl(parent, std::move(name), new QFrame)
 {
-    auto* frame = static_cast<QFrame*>(Widget());
+    auto* frame = static_cast<QFrame*>(WidgetAsIs());
     frame->setFrameStyle(QFrame::Panel | QFrame::Raised);
     frame->setLineWidth(1);
     frame->setAutoFillBackground(true);
@@ -368,9 +464,9 @@ TPanel::TPanel(TWinControl* parent, QString name) : TWinControl(parent, std::mov
 
 void TPanel::ColorChanged()
 {
-    QPalette palette = Widget()->palette();
+    QPalette palette = WidgetAsIs()->palette();
     if (Color() != clDefault) palette.setColor(QPalette::Window, ToQColor(Color()));
-    Widget()->setPalette(palette);
+    WidgetAsIs()->setPalette(palette);
 }
 
 // ---- TShape ----
@@ -398,16 +494,16 @@ void TBrush::SetColor(TColor color)
 }
 
 TShape::TShape(TWinControl* parent, QString name)
-    : TControl(parent, std::move(name), new ShapeWidget), brush_([this] { Widget()->update(); })
+    : TControl(parent, std::move(name), new ShapeWidget), brush_([this] { WidgetAsIs()->update(); })
 {
-    auto* widget = static_cast<ShapeWidget*>(Widget());
+    auto* widget = static_cast<ShapeWidget*>(WidgetAsIs());
     widget->paint = [this](QPainter& painter) {
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(QPen(Qt::black, 1));
         painter.setBrush(ToQColor(brush_.Color()));
         // The box where the control has it, even where Qt holds only part of it.
         QRectF box(0.5, 0.5, Width() - 1.0, Height() - 1.0);
-        box.translate(double(Left()) - Widget()->x(), double(Top()) - Widget()->y());
+        box.translate(double(Left()) - WidgetAsIs()->x(), double(Top()) - WidgetAsIs()->y());
         switch (shape_) {
         case TShapeType::Rectangle:
             painter.drawRect(box);
@@ -428,14 +524,14 @@ TShape::TShape(TWinControl* parent, QString name)
 void TShape::SetShape(TShapeType shape)
 {
     shape_ = shape;
-    Widget()->update();
+    WidgetAsIs()->update();
 }
 
 // ---- TButton ----
 
 TButton::TButton(TWinControl* parent, QString name) : TControl(parent, std::move(name), new QPushButton)
 {
-    button_ = static_cast<QPushButton*>(Widget());
+    button_ = static_cast<QPushButton*>(WidgetAsIs());
     button_->setAutoDefault(false);
     QObject::connect(button_, &QPushButton::clicked, button_, [this] { Click(); });
 }
@@ -490,6 +586,7 @@ void TBitBtn::ShowKind()
 
 void TBitBtn::SetGlyph(const QString& resourcePath)
 {
+    if (Later([=, this] { SetGlyph(resourcePath); })) return;  // decoding the picture takes time
     const QPixmap glyph(resourcePath);
     button_->setIcon(QIcon(glyph));
     button_->setIconSize(glyph.size());
@@ -499,7 +596,7 @@ void TBitBtn::SetGlyph(const QString& resourcePath)
 
 TImage::TImage(TWinControl* parent, QString name) : TControl(parent, std::move(name), new QLabel)
 {
-    label_ = static_cast<QLabel*>(Widget());
+    label_ = static_cast<QLabel*>(WidgetAsIs());
     label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 

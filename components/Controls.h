@@ -2,6 +2,13 @@
 // Components, controls and their events. Each control owns the state the
 // game reads back (bounds, caption, colour, enabled flag) and mirrors it
 // into its Qt widget; reads never come from what Qt may have rounded.
+//
+// Loading fonts and measuring text is most of what making a window costs,
+// and the player may never open most windows. So in a window that has never
+// been shown, a label's or a drop-down list's changes wait (see Later) until
+// the window is first shown, or until anything reads the control or asks
+// for a widget of its window. They then run in the order they were made, so
+// nothing the game or the screen sees differs from running them at once.
 
 #include "components/Graphics.h"
 
@@ -55,23 +62,23 @@ public:
     TControl(TWinControl* parent, QString name, QWidget* widget, TComponent* owner = nullptr);
     ~TControl() override;
 
-    int Left() const { return left_; }
-    int Top() const { return top_; }
-    int Width() const { return width_; }
-    int Height() const { return height_; }
+    int Left() const { Settle(); return left_; }
+    int Top() const { Settle(); return top_; }
+    int Width() const { Settle(); return width_; }
+    int Height() const { Settle(); return height_; }
     void SetLeft(int left);
     void SetTop(int top);
     void SetWidth(int width);
     void SetHeight(int height);  // a negative height gives 0; the top stays
     void SetBounds(int left, int top, int width, int height);
 
-    const QString& Caption() const { return caption_; }
+    const QString& Caption() const { Settle(); return caption_; }
     void SetCaption(const QString& caption);
-    TColor Color() const { return color_; }
+    TColor Color() const { Settle(); return color_; }
     void SetColor(TColor color);
-    bool Enabled() const { return enabled_; }
+    bool Enabled() const { Settle(); return enabled_; }
     void SetEnabled(bool enabled);
-    bool Visible() const { return visible_; }
+    bool Visible() const { Settle(); return visible_; }
     void SetVisible(bool visible);
 
     // The height of a line of text in pixels.
@@ -82,8 +89,13 @@ public:
     int TabOrder() const { return tabOrder_; }
 
     TWinControl* Parent() const { return parent_; }
-    TForm* Form() const;
-    QWidget* Widget() const { return widget_; }
+    TForm* Form() const { return form_; }
+    // The Qt widget, with every change made to the control (and to the rest
+    // of its window) applied.
+    QWidget* Widget() const;
+    // The widget as it stands, for the component layer's own work, which
+    // must not bring waiting changes forward.
+    QWidget* WidgetAsIs() const { return widget_; }
 
     // The control a Qt widget stands for (walking up to the nearest one).
     static TControl* FromWidget(QWidget* widget);
@@ -91,14 +103,37 @@ public:
     TKeyEvent OnKeyDown;
     TKeyEvent OnKeyUp;
 
+    // Runs the control's waiting changes, in order.
+    void Settle() const
+    {
+        if (!waiting_.empty()) RunWaiting();
+    }
+
 protected:
     virtual void CaptionChanged() {}
     virtual void ColorChanged() {}
     virtual void BoundsChanged();
 
+    // Controls whose every change measures text or loads a font: in a window
+    // never shown, all their changes wait.
+    virtual bool ChangesWait() const { return false; }
+    // Work that costs start-up time and only matters once the window is seen
+    // or the control is read: it waits while the window has never been
+    // shown. Says whether it waits.
+    bool Later(std::function<void()> work);
+    // Any other change: it waits behind waiting work (or when all the
+    // control's changes wait), so the control's changes keep their order.
+    bool InTurn(std::function<void()> work);
+
 private:
+    friend class TForm;
+    bool MayWait() const;
+    void RunWaiting() const;
     TWinControl* parent_;
+    TForm* form_ = nullptr;
     QPointer<QWidget> widget_;
+    mutable std::vector<std::function<void()>> waiting_;
+    mutable bool settling_ = false;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     QString caption_;
     TColor color_ = clDefault;
@@ -112,7 +147,7 @@ class TWinControl : public TControl {
 public:
     TWinControl(TWinControl* parent, QString name, QWidget* widget, TComponent* owner = nullptr);
     // Where child widgets go; the control's own widget unless it has a frame.
-    virtual QWidget* ClientWidget() const { return Widget(); }
+    virtual QWidget* ClientWidget() const { return WidgetAsIs(); }
     // Applies the tab orders its children were given: Tab walks them in
     // that order, and a child that holds controls passes through its own
     // before the next child.
@@ -134,18 +169,29 @@ public:
     // Auto-sizing labels take the size of their text at every caption change
     // (a centred one about the middle of the box it had).
     void SetAutoSize(bool autoSize);
-    bool AutoSize() const { return autoSize_; }
+    bool AutoSize() const { Settle(); return autoSize_; }
     void SetAlignment(TAlignment alignment);
     void SetWordWrap(bool wrap);
     // A fixed-size label whose text is taller or wider than its box shows
     // the whole text all the same, running on below it and to the side its
     // alignment gives; its bounds stay as they were set.
     void SetShowWholeText(bool whole);
+    // Gives the font the largest line height (as SetFontHeight), at most
+    // lineHeight and at least 8, at which each line of the caption (lines
+    // split at carriage returns) is at most width pixels wide. A lineHeight
+    // of 0 starts from the line height of the present font. Bold and family
+    // stay.
+    void FitFont(int lineHeight, int width);
+    // Gives the font the largest line height from largest down to smallest
+    // at which the word-wrapped caption is no taller than the label's box
+    // (smallest when none is).
+    void FitWrappedFont(int largest, int smallest);
 
 protected:
     void CaptionChanged() override;
     void ColorChanged() override;
     void BoundsChanged() override;
+    bool ChangesWait() const override { return true; }
 
 private:
     void FitToText();

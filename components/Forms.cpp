@@ -7,6 +7,8 @@
 #include <QLayout>
 #include <QMainWindow>
 
+#include <utility>
+
 class FormWindow : public QMainWindow {
 public:
     explicit FormWindow(TForm* form) : form_(form) {}
@@ -23,10 +25,23 @@ private:
     TForm* form_;
 };
 
-TForm::TForm(TComponent* owner, QString name)
-    : TWinControl(nullptr, std::move(name), new FormWindow(this), owner)
+namespace {
+
+bool& NewWindowsWait()
 {
-    window_ = static_cast<QMainWindow*>(Widget());
+    static bool wait = true;
+    return wait;
+}
+
+}  // namespace
+
+void Testing::SetChangesWait(bool wait) { NewWindowsWait() = wait; }
+
+TForm::TForm(TComponent* owner, QString name)
+    : TWinControl(nullptr, std::move(name), new FormWindow(this), owner), realized_(!NewWindowsWait())
+{
+    form_ = this;
+    window_ = static_cast<QMainWindow*>(WidgetAsIs());
     client_ = new QWidget;
     client_->setObjectName(QStringLiteral("client"));
     window_->setCentralWidget(client_);
@@ -36,6 +51,34 @@ TForm::TForm(TComponent* owner, QString name)
 }
 
 TForm::~TForm() = default;
+
+QMainWindow* TForm::Window() const
+{
+    const_cast<TForm*>(this)->Realize();
+    return window_;
+}
+
+namespace {
+
+void SettleControls(const TWinControl& holder)
+{
+    for (TControl* control : holder.Children()) {
+        control->Settle();
+        if (const auto* inner = dynamic_cast<const TWinControl*>(control)) SettleControls(*inner);
+    }
+}
+
+}  // namespace
+
+void TForm::Realize()
+{
+    if (realized_) return;
+    realized_ = true;
+    Settle();
+    SettleControls(*this);
+    if (std::exchange(tabOrderWaits_, false)) ApplyTabOrder();
+    if (!waitingIcon_.isEmpty()) window_->setWindowIcon(QIcon(std::exchange(waitingIcon_, QString())));
+}
 
 void TForm::SetClientSize(int width, int height)
 {
@@ -66,7 +109,15 @@ void TForm::SetBorderIcons(TBorderIcons icons)
     window_->setWindowFlags(flags);
 }
 
-void TForm::SetIcon(const QString& resourcePath) { window_->setWindowIcon(QIcon(resourcePath)); }
+void TForm::SetIcon(const QString& resourcePath)
+{
+    // Decoding the picture takes start-up time; only the screen needs it.
+    if (!realized_) {
+        waitingIcon_ = resourcePath;
+        return;
+    }
+    window_->setWindowIcon(QIcon(resourcePath));
+}
 
 void TForm::SetMenu(TMainMenu* menu) { window_->setMenuBar(menu->Bar()); }
 
@@ -77,6 +128,7 @@ bool TForm::Showing() const { return window_->isVisible(); }
 void TForm::Show()
 {
     if (window_->isVisible()) return;
+    Realize();
     if (positioned_) window_->move(screenLeft_, screenTop_);
     window_->show();
     // The window opens with the first control of its tab order focused.

@@ -37,7 +37,16 @@ public:
     void Close();
     bool Showing() const;
 
-    QMainWindow* Window() const { return window_; }
+    // The window, with every change made to its controls applied.
+    QMainWindow* Window() const;
+
+    // Whether the window has been made ready for the screen: shown once, or
+    // asked for its widgets. Until then its labels and drop-down lists keep
+    // their changes waiting (see Controls.h), and so do its icon and the
+    // tab order that creation sets.
+    bool Realized() const { return realized_; }
+    // Applies everything that waits; from then on every change applies at once.
+    void Realize();
 
     // The button that Return, pressed and released in this window, clicks
     // (a focused button of the window takes its place).
@@ -59,6 +68,10 @@ private:
     QMainWindow* window_;
     QWidget* client_;
     TButton* defaultButton_ = nullptr;
+    friend class TWinControl;  // a tab order waits for the window
+    bool realized_ = false;
+    bool tabOrderWaits_ = false;
+    QString waitingIcon_;
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     int screenLeft_ = 0;
@@ -66,3 +79,12 @@ private:
     bool positioned_ = false;
     friend class FormWindow;
 };
+
+namespace Testing {
+
+// Whether windows made from now on keep their controls' changes waiting
+// until they are realized (the default). Off, every change applies at once,
+// which tests compare the waiting against.
+void SetChangesWait(bool wait);
+
+}  // namespace Testing

@@ -10,7 +10,7 @@
 
 TMainMenu::TMainMenu(TForm* form, QString name) : TComponent(form, std::move(name))
 {
-    bar_ = new QMenuBar(form->Window());
+    bar_ = new QMenuBar(form->WidgetAsIs());
     bar_->setNativeMenuBar(false);
     form->SetMenu(this);
 }

@@ -86,7 +86,7 @@ public:
 
 TEdit::TEdit(TWinControl* parent, QString name) : TControl(parent, std::move(name), new QLineEdit)
 {
-    edit_ = static_cast<QLineEdit*>(Widget());
+    edit_ = static_cast<QLineEdit*>(WidgetAsIs());
     edit_->setValidator(new OneLine(edit_));
     QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this](const QString& text) {
         SetCaption(text);
@@ -103,7 +103,7 @@ void TEdit::CaptionChanged()
 
 TCheckBox::TCheckBox(TWinControl* parent, QString name) : TControl(parent, std::move(name), new QCheckBox)
 {
-    box_ = static_cast<QCheckBox*>(Widget());
+    box_ = static_cast<QCheckBox*>(WidgetAsIs());
     QObject::connect(box_, &QCheckBox::toggled, box_, [this](bool on) { checked_ = on; });
 }
 
@@ -135,12 +135,14 @@ public:
 
 TComboBox::TComboBox(TWinControl* parent, QString name) : TControl(parent, std::move(name), new ListWidget)
 {
-    auto* list = static_cast<ListWidget*>(Widget());
+    auto* list = static_cast<ListWidget*>(WidgetAsIs());
     combo_ = list;
-    combo_->setEditable(true);
-    combo_->setInsertPolicy(QComboBox::NoInsert);
-    combo_->setCompleter(nullptr);
-    combo_->setMaxVisibleItems(12);
+    // Setting up the field costs start-up time, in a window that may never
+    // open. The line edit itself is made now: made later, after the window's
+    // other widgets, it would stand apart from its list in the focus chain,
+    // and Tab would reach it out of turn.
+    field_ = new QLineEdit(combo_);
+    if (!InTurn([this] { MakeField(); })) MakeField();
     list->popupShown = [this] {
         textChangesAtPopup_ = textChanges_;
     };
@@ -152,8 +154,20 @@ TComboBox::TComboBox(TWinControl* parent, QString name) : TControl(parent, std::
     });
 }
 
+void TComboBox::MakeField()
+{
+    combo_->setEditable(true);
+    // Qt's own line edit gives way to the one made with the list.
+    field_->setPalette(combo_->lineEdit()->palette());
+    combo_->setLineEdit(field_);
+    combo_->setInsertPolicy(QComboBox::NoInsert);
+    combo_->setCompleter(nullptr);
+    combo_->setMaxVisibleItems(12);
+}
+
 void TComboBox::SetItems(const QStringList& items)
 {
+    if (InTurn([=, this] { SetItems(items); })) return;
     items_ = items;
     mirroring_ = true;
     combo_->clear();
@@ -164,6 +178,7 @@ void TComboBox::SetItems(const QStringList& items)
 
 int TComboBox::ItemIndex() const
 {
+    Settle();
     for (int i = 0; i < items_.size(); ++i)
         if (SameTextAscii(items_[i], Caption())) return i;
     return -1;
@@ -171,6 +186,7 @@ int TComboBox::ItemIndex() const
 
 void TComboBox::SetItemIndex(int index)
 {
+    if (InTurn([=, this] { SetItemIndex(index); })) return;
     SetCaption(index >= 0 && index < items_.size() ? items_[index] : QString());
 }
 
@@ -216,7 +232,7 @@ void TComboBox::ShowInField()
 
 TListBox::TListBox(TWinControl* parent, QString name) : TControl(parent, std::move(name), new QListWidget)
 {
-    list_ = static_cast<QListWidget*>(Widget());
+    list_ = static_cast<QListWidget*>(WidgetAsIs());
 }
 
 const QString& TListBox::Strings(int index) const
@@ -249,7 +265,7 @@ void TListBox::Clear()
 
 TSpinEdit::TSpinEdit(TWinControl* parent, QString name) : TControl(parent, std::move(name), new QSpinBox)
 {
-    spin_ = static_cast<QSpinBox*>(Widget());
+    spin_ = static_cast<QSpinBox*>(WidgetAsIs());
     spin_->setRange(min_, max_);
     QObject::connect(spin_, &QSpinBox::valueChanged, spin_, [this](int value) {
         if (!mirroring_) SetValue(value);
@@ -282,7 +298,7 @@ void TSpinEdit::SetValue(int value)
 TTrackBar::TTrackBar(TWinControl* parent, QString name)
     : TControl(parent, std::move(name), new QSlider(Qt::Horizontal))
 {
-    slider_ = static_cast<QSlider*>(Widget());
+    slider_ = static_cast<QSlider*>(WidgetAsIs());
     slider_->setTickPosition(QSlider::TicksBothSides);
     slider_->setTickInterval(1);
     slider_->setPageStep(1);
@@ -321,7 +337,7 @@ TTabSheet::TTabSheet(TWinControl* parent, QString name, QWidget* page)
 
 TPageControl::TPageControl(TWinControl* parent, QString name) : TWinControl(parent, std::move(name), new QTabWidget)
 {
-    tabs_ = static_cast<QTabWidget*>(Widget());
+    tabs_ = static_cast<QTabWidget*>(WidgetAsIs());
 }
 
 TTabSheet* TPageControl::AddPage(QString name, const QString& caption)

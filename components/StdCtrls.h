@@ -52,7 +52,11 @@ class TComboBox : public TControl {
 public:
     TComboBox(TWinControl* parent, QString name);
     void SetItems(const QStringList& items);
-    const QStringList& Items() const { return items_; }
+    const QStringList& Items() const
+    {
+        Settle();
+        return items_;
+    }
     const QString& Text() const { return Caption(); }
     void SetText(const QString& text) { SetCaption(text); }
     int ItemIndex() const;
@@ -61,12 +65,15 @@ public:
 
 protected:
     void CaptionChanged() override;
+    bool ChangesWait() const override { return true; }
 
 private:
+    void MakeField();
     void UserChangedText(const QString& text);
     void UserChoseEntry(int index);
     void ShowInField();
     QComboBox* combo_;
+    QLineEdit* field_;
     QStringList items_;
     bool mirroring_ = false;
     // Counts the user's text changes; tells whether choosing an entry from
@@ -140,7 +147,7 @@ public:
     void SetPageIndex(int index);
     int PageCount() const { return int(pages_.size()); }
     TTabSheet* Page(int index) const { return pages_.at(size_t(index)); }
-    QWidget* ClientWidget() const override { return Widget(); }
+    QWidget* ClientWidget() const override { return WidgetAsIs(); }
 
 private:
     QTabWidget* tabs_;

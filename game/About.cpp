@@ -1,6 +1,5 @@
 #include "game/About.h"
 
-#include "game/FitText.h"
 
 using namespace std::placeholders;
 
@@ -29,7 +28,7 @@ TLabel* CentredLabel(TForm2& f, const char* name, const QString& caption, const 
     label->SetCaption(caption);
     // A font height is the height of a line; labels without one fit a line
     // into their box.
-    FitFont(*label, look.fontHeight > 0 ? look.fontHeight : look.height, look.width);
+    label->FitFont(look.fontHeight > 0 ? look.fontHeight : look.height, look.width);
     // The others grow or shrink to their text, from the box's left edge.
     label->SetAutoSize(!look.fixedSize);
     return label;

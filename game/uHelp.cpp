@@ -1,6 +1,5 @@
 #include "game/uHelp.h"
 
-#include "game/FitText.h"
 
 #include <QStringList>
 
@@ -29,7 +28,7 @@ const QString& HelpText()
 void Tfrmhowto::FormCreate(TObject*)
 {
     frmhowto->Label2->SetCaption(HelpText());
-    FitFont(*frmhowto->Label2, 0, 325);
+    frmhowto->Label2->FitFont(0, 325);
 }
 
 void Tfrmhowto::Button1Click(TObject*) { Close(); }
@@ -48,7 +47,7 @@ void ApplyLayout(Tfrmhowto& f)
     f.Label1->SetBounds(8, 6, 325, 29);
     f.Label1->SetAlignment(TAlignment::Center);
     f.Label1->SetCaption(QStringLiteral("How To Play Tarnel Kwols"));
-    FitFont(*f.Label1, 28, 325);
+    f.Label1->FitFont(28, 325);
     f.Label1->SetAutoSize(true);
 
     f.Label2 = new TLabel(&f, QStringLiteral("Label2"));

@@ -45,10 +45,7 @@ void ApplyLayout(TSelectKey& f)
     f.Label1->SetCaption(QStringLiteral("Please Press the disired key"));
     // Font height 21, or less where the font is too wide for the text to
     // fit the box in two lines.
-    for (int height = 21; height >= 12; --height) {
-        f.Label1->SetFontHeight(height);
-        if (f.Label1->Widget()->heightForWidth(f.Label1->Width()) <= f.Label1->Height()) break;
-    }
+    f.Label1->FitWrappedFont(21, 12);
 
     f.BitBtn1 = new TBitBtn(&f, QStringLiteral("BitBtn1"));
     f.BitBtn1->SetBounds(35, 65, 75, 30);

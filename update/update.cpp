@@ -334,6 +334,4 @@ void ApplyLayout(Tfrmupdate& f)
     f.Button1->SetCaption(QStringLiteral("Close"));
     f.Button1->SetTabOrder(0);
     f.Button1->OnClick = std::bind(&Tfrmupdate::Button1Click, &f, _1);
-
-    f.ApplyTabOrder();
 }

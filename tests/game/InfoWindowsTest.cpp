@@ -3,7 +3,6 @@
 #include "support/GameWindows.h"
 
 #include "game/About.h"
-#include "game/FitText.h"
 #include "game/TarnelKwols.h"
 #include "game/uHelp.h"
 
@@ -249,7 +248,7 @@ TEST_P(FitFontTest, TakesTheLineHeightAndShrinksOnlyTextThatDoesNotFit)
     label.SetBounds(0, 0, c.width, c.lineHeight);
     label.SetFontBold(c.bold);
     label.SetCaption(c.caption);
-    FitFont(label, c.lineHeight, c.width);
+    label.FitFont(c.lineHeight, c.width);
     const QFont font = label.Widget()->font();
     EXPECT_EQ(font.bold(), c.bold);
     int widest = 0;
@@ -293,6 +292,6 @@ TEST(FitFontPresentSize, LineHeightZeroKeepsTheLabelsOwnHeight)
     label.SetFontHeight(17);
     const int pixels = label.Widget()->font().pixelSize();
     label.SetCaption(QStringLiteral("Short"));
-    FitFont(label, 0, 300);
+    label.FitFont(0, 300);
     EXPECT_EQ(label.Widget()->font().pixelSize(), pixels);
 }
