@@ -129,18 +129,24 @@ QWidget* TControl::Widget() const
     return widget_;
 }
 
-bool TControl::MayWait() const { return !settling_ && form_ && !form_->Realized(); }
+bool TControl::MayWait() const { return !settling_ && form_ && form_->Making() && !form_->Realized(); }
 
 bool TControl::Later(std::function<void()> work)
 {
-    if (!MayWait()) return false;
+    if (!MayWait()) {
+        Settle();  // what waits from the window's making comes first
+        return false;
+    }
     waiting_.push_back(std::move(work));
     return true;
 }
 
 bool TControl::InTurn(std::function<void()> work)
 {
-    if (!MayWait() || (waiting_.empty() && !ChangesWait())) return false;
+    if (!MayWait() || (waiting_.empty() && !ChangesWait())) {
+        Settle();
+        return false;
+    }
     waiting_.push_back(std::move(work));
     return true;
 }

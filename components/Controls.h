@@ -4,11 +4,12 @@
 // into its Qt widget; reads never come from what Qt may have rounded.
 //
 // Loading fonts and measuring text is most of what making a window costs,
-// and the player may never open most windows. So in a window that has never
-// been shown, a label's or a drop-down list's changes wait (see Later) until
-// the window is first shown, or until anything reads the control or asks
-// for a widget of its window. They then run in the order they were made, so
-// nothing the game or the screen sees differs from running them at once.
+// and the player may never open most windows. So while a window is being
+// made (its layout and creation handler), its labels' and drop-down lists'
+// changes wait (see Later) until the window is first shown, or until
+// anything reads the control, changes it later or asks for a widget of its
+// window. They then run in the order they were made, so nothing the game or
+// the screen sees differs from running them at once.
 
 #include "components/Graphics.h"
 
@@ -114,12 +115,13 @@ protected:
     virtual void ColorChanged() {}
     virtual void BoundsChanged();
 
-    // Controls whose every change measures text or loads a font: in a window
-    // never shown, all their changes wait.
+    // Controls whose every change measures text or loads a font: while the
+    // window is being made, all their changes wait.
     virtual bool ChangesWait() const { return false; }
     // Work that costs start-up time and only matters once the window is seen
-    // or the control is read: it waits while the window has never been
-    // shown. Says whether it waits.
+    // or the control is read: it waits while the window is being made and
+    // has never been shown. Says whether it waits; when it does not, what
+    // waits already runs first.
     bool Later(std::function<void()> work);
     // Any other change: it waits behind waiting work (or when all the
     // control's changes wait), so the control's changes keep their order.

@@ -158,4 +158,5 @@ void TForm::DoCreate()
 {
     ApplyTabOrder();
     if (OnCreate) HandleEvent([this] { OnCreate(this); });
+    making_ = false;
 }

@@ -41,10 +41,13 @@ public:
     QMainWindow* Window() const;
 
     // Whether the window has been made ready for the screen: shown once, or
-    // asked for its widgets. Until then its labels and drop-down lists keep
-    // their changes waiting (see Controls.h), and so do its icon and the
-    // tab order that creation sets.
+    // asked for its widgets. Until then the changes that its making (layout
+    // and creation handler) made to its labels and drop-down lists wait (see
+    // Controls.h), and so do its icon and the tab order.
     bool Realized() const { return realized_; }
+    // Whether the window is still being made: its creation handler has not
+    // yet run. Changes made after that apply at once.
+    bool Making() const { return making_; }
     // Applies everything that waits; from then on every change applies at once.
     void Realize();
 
@@ -70,6 +73,7 @@ private:
     TButton* defaultButton_ = nullptr;
     friend class TWinControl;  // a tab order waits for the window
     bool realized_ = false;
+    bool making_ = true;
     bool tabOrderWaits_ = false;
     QString waitingIcon_;
     int clientWidth_ = 0;

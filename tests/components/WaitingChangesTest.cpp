@@ -1,6 +1,7 @@
-// Changes that wait in a window never shown run later in the order they
-// were made: whatever a control is read for in between, and whatever comes
-// after, the control and its widget end as if each change had run at once.
+// Changes that wait while a window is being made run later in the order
+// they were made: whatever a control is read for in between, and whatever
+// comes after, the control and its widget end as if each change had run at
+// once.
 
 #include "support/WidgetLooks.h"
 
@@ -45,7 +46,6 @@ Made MakeWindow(bool changesWait)
     made.controls.label = new TLabel(made.form.get(), QStringLiteral("Label"));
     made.controls.combo = new TComboBox(made.form.get(), QStringLiteral("Combo"));
     made.controls.combo->SetBounds(10, 150, 120, 23);
-    made.form->DoCreate();
     return made;
 }
 
@@ -57,8 +57,10 @@ TEST_P(WaitingChanges, EndAsIfEachHadRunAtOnce)
 {
     Made atOnce = MakeWindow(false);
     GetParam().changes(atOnce.controls);
+    atOnce.form->DoCreate();
     Made waiting = MakeWindow(true);
     GetParam().changes(waiting.controls);
+    waiting.form->DoCreate();
     ASSERT_FALSE(waiting.form->Realized());
     EXPECT_EQ(WidgetLooks::ControlValues(*waiting.form), WidgetLooks::ControlValues(*atOnce.form));
     EXPECT_EQ(WidgetLooks::Widgets(*waiting.form), WidgetLooks::Widgets(*atOnce.form));
@@ -139,6 +141,21 @@ TEST(WaitingChanges, AChangeHandlerRunsAtOnceInAWindowNeverShown)
     edit->SetText(QStringLiteral("Bob"));
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(seen, QStringLiteral("Bob"));
+    EXPECT_FALSE(made.form->Realized());
+}
+
+TEST(WaitingChanges, AfterTheWindowIsMadeAChangeAppliesAtOnceAfterTheWaitingOnes)
+{
+    Made made = MakeWindow(true);
+    TLabel& label = *made.controls.label;
+    label.SetAlignment(TAlignment::Center);
+    label.SetCaption(QStringLiteral("Waiting"));
+    made.form->DoCreate();
+    auto* shown = static_cast<QLabel*>(label.WidgetAsIs());
+    EXPECT_EQ(shown->text(), QString()) << "the window's making left it waiting";
+    label.SetCaption(QStringLiteral("At once"));
+    EXPECT_EQ(shown->text(), QStringLiteral("At once"));
+    EXPECT_EQ(shown->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter) << "the waiting change ran first";
     EXPECT_FALSE(made.form->Realized());
 }
 
