@@ -131,9 +131,9 @@ QWidget* TControl::Widget() const
 
 bool TControl::MayWait() const { return !settling_ && form_ && form_->Making() && !form_->Realized(); }
 
-bool TControl::Later(std::function<void()> work)
+bool TControl::Hold(std::function<void()> work, bool waits)
 {
-    if (!MayWait()) {
+    if (!MayWait() || !waits) {
         Settle();  // what waits from the window's making comes first
         return false;
     }
@@ -141,15 +141,9 @@ bool TControl::Later(std::function<void()> work)
     return true;
 }
 
-bool TControl::InTurn(std::function<void()> work)
-{
-    if (!MayWait() || (waiting_.empty() && !ChangesWait())) {
-        Settle();
-        return false;
-    }
-    waiting_.push_back(std::move(work));
-    return true;
-}
+bool TControl::Later(std::function<void()> work) { return Hold(std::move(work), true); }
+
+bool TControl::InTurn(std::function<void()> work) { return Hold(std::move(work), ChangesWait() || !waiting_.empty()); }
 
 void TControl::RunWaiting() const
 {
@@ -165,29 +159,11 @@ void TControl::RunWaiting() const
     for (const auto& change : work) change();
 }
 
-void TControl::SetLeft(int left)
-{
-    if (InTurn([=, this] { SetLeft(left); })) return;
-    SetBounds(left, top_, width_, height_);
-}
-
-void TControl::SetTop(int top)
-{
-    if (InTurn([=, this] { SetTop(top); })) return;
-    SetBounds(left_, top, width_, height_);
-}
-
-void TControl::SetWidth(int width)
-{
-    if (InTurn([=, this] { SetWidth(width); })) return;
-    SetBounds(left_, top_, width, height_);
-}
-
-void TControl::SetHeight(int height)
-{
-    if (InTurn([=, this] { SetHeight(height); })) return;
-    SetBounds(left_, top_, width_, height);
-}
+// The other sides are read first, which runs what waits.
+void TControl::SetLeft(int left) { SetBounds(left, Top(), Width(), Height()); }
+void TControl::SetTop(int top) { SetBounds(Left(), top, Width(), Height()); }
+void TControl::SetWidth(int width) { SetBounds(Left(), Top(), width, Height()); }
+void TControl::SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
 
 void TControl::SetBounds(int left, int top, int width, int height)
 {

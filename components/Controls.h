@@ -130,6 +130,7 @@ protected:
 private:
     friend class TForm;
     bool MayWait() const;
+    bool Hold(std::function<void()> work, bool waits);
     void RunWaiting() const;
     TWinControl* parent_;
     TForm* form_ = nullptr;
