@@ -16,8 +16,10 @@ TStringList GameFileLines();
 QString GameFileStem(const QString& dialogName);
 
 // Checks the three header lines ("Error: Corrupt  file." and nothing more
-// when one is wrong), takes each value line's own key out once and applies
-// the values in their order of application. A value that does not convert
-// or a missing line raises its error there; what was applied before it
-// stays. Needs Form1 and frmops.
+// when one is wrong), takes each value line's own key out once and
+// converts every value in the order of application; only when all of them
+// pass are they applied, in that order. A value that does not convert or a
+// missing line raises its error and the game is left as it was. A time or
+// score that is a whole number its counter can hold sets the counter too.
+// Needs Form1 and frmops.
 void ApplyGameFile(TStringList& lines);

@@ -452,23 +452,73 @@ TEST_F(GameFile, EveryRowIsAppliedInItsOrder)
 
 TEST_F(GameFile, LoadLeavesTheMatchAlone)
 {
-    P1Score = 3;
-    TimeUsed = 41;
+    TickCounter = 13;
     BallSpeedX = 7;
     Form1->Timer1->SetEnabled(true);
     Form1->Ball->SetLeft(100);
     Form1->Paddle1->SetTop(20);
     KeyCaptureMode = 2;
     LoadLines(kLoaded);
-    EXPECT_EQ(P1Score, 3);
-    EXPECT_EQ(TimeUsed, 41u);
+    EXPECT_EQ(TickCounter, 13);
     EXPECT_EQ(BallSpeedX, 7);
     EXPECT_TRUE(Form1->Timer1->Enabled());
     EXPECT_EQ(Form1->Ball->Left(), 100);
     EXPECT_EQ(Form1->Paddle1->Top(), 20) << "the paddle grows from its top edge";
     EXPECT_EQ(KeyCaptureMode, 2);
-    EXPECT_EQ(Form1->LblP1Score->Caption(), QStringLiteral("4")) << "the file's score shows until the next goal";
 }
+
+struct CounterCase {
+    const char* text;  // the value of the time and both score lines
+    bool taken;        // whether the counters go on from it
+    std::int32_t score;
+    std::uint32_t time;
+};
+
+void PrintTo(const CounterCase& c, std::ostream* os) { *os << c.text; }
+
+class LoadedCounter : public ::testing::TestWithParam<CounterCase> {
+protected:
+    void SetUp() override { CreateGameWindows(dir.path() + u'/'); }
+    QTemporaryDir dir;
+};
+
+// A loaded score showed the file's number, but the next goal counted on
+// from the old counter. A whole number that fits goes into the counter;
+// the label keeps the file's text, so a save gives the file back.
+TEST_P(LoadedCounter, WholeNumberThatFitsSetsTheCounterAndTheLabelKeepsTheText)
+{
+    const CounterCase& c = GetParam();
+    P1Score = 11;
+    P2Score = 12;
+    TimeUsed = 13;
+    QStringList lines = QString::fromUtf8(kInitialFile).split(u'\n', Qt::SkipEmptyParts);
+    const QString text = QString::fromUtf8(c.text);
+    lines[1] = "GameTime=" + text;
+    lines[5] = "PlayerOneScore=" + text;
+    lines[14] = "PlayerTwoScore=" + text;
+    const QByteArray file = Joined(lines);
+    WriteAll(dir.filePath("c.TKX"), file);
+    ScriptedBoxes boxes;
+    boxes.Then(ModalAnswer{TModalResult::OK, dir.filePath("c.TKX"), 0});
+    Form1->MenuItem15->Click();
+
+    EXPECT_EQ(P1Score, c.taken ? c.score : 11);
+    EXPECT_EQ(P2Score, c.taken ? c.score : 12);
+    EXPECT_EQ(TimeUsed, c.time);
+    for (TLabel* label : {Form1->LblTimeUsed, Form1->LblP1Score, Form1->LblP2Score})
+        EXPECT_EQ(label->Caption(), text) << label->Name().toStdString();
+    EXPECT_EQ(GameFileLines().Lines(), lines) << "a save right after the load gives the file back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LoadedCounter,
+    ::testing::Values(CounterCase{"5", true, 5, 5}, CounterCase{"0", true, 0, 0}, CounterCase{" +7", true, 7, 7},
+                      CounterCase{"$10", true, 16, 16}, CounterCase{"2147483647", true, 2147483647, 2147483647u},
+                      // Fits a score, not the unsigned time.
+                      CounterCase{"-1", true, -1, 13}, CounterCase{"$FFFFFFFF", true, -1, 13},
+                      // No whole number: shown as it is, counters unchanged.
+                      CounterCase{"2147483648", false, 0, 13}, CounterCase{"abc", false, 0, 13},
+                      CounterCase{"", false, 0, 13}, CounterCase{"5 ", false, 0, 13}));
 
 TEST_F(GameFile, CrLfFileAndLinesAfterLine22LoadTheSame)
 {
@@ -577,7 +627,6 @@ struct FailureCase {
     int line;
     const char* text;  // the whole line
     const char* error;
-    int rowsApplied;  // how many rows, in order of application, stay applied
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.text; }
@@ -588,8 +637,14 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_P(LoadFailure, StopsAtTheBadValueKeepingWhatCameBefore)
+// A bad value used to leave the rows before it applied: half a file.
+// Every line is read and converted first; the first error is the one a
+// load line by line meets, and then nothing at all changes.
+TEST_P(LoadFailure, ShowsTheFirstBadValueAndChangesNothing)
 {
+    P1Score = 2;
+    TimeUsed = 9;
+    const QByteArray before = GameFileLines().Text();
     ScriptedBoxes boxes;
     QStringList lines = kLoaded;
     lines[GetParam().line] = QString::fromUtf8(GetParam().text);
@@ -600,24 +655,41 @@ TEST_P(LoadFailure, StopsAtTheBadValueKeepingWhatCameBefore)
     ASSERT_EQ(boxes.Seen().size(), 2u);
     EXPECT_EQ(boxes.Seen()[1].kind, ModalKind::Error);
     EXPECT_EQ(boxes.Seen()[1].text, ErrorBoxText(QString::fromUtf8(GetParam().error)));
-    EXPECT_EQ(AppliedLines(), FirstRows(GetParam().rowsApplied));
+    EXPECT_EQ(AppliedLines(), std::vector<int>{});
+    EXPECT_EQ(GameFileLines().Text(), before);
+    EXPECT_EQ(P1Score, 2);
+    EXPECT_EQ(TimeUsed, 9u);
+    EXPECT_EQ(Form1->Timer1->Interval(), 100);
+    EXPECT_EQ(P1DownCustomKey, 0);
     EXPECT_EQ(Form1->OpenDialog1->FileName(), dir.filePath("bad.TKX"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, LoadFailure,
     ::testing::Values(
-        FailureCase{2, "BallColour=red", "\"red\" is an invalid integer", 1},
-        FailureCase{22, "Level=abc", "\"abc\" is an invalid integer", 2},
-        FailureCase{22, "Level=", "\"\" is an invalid integer", 2},
-        FailureCase{7, "PlayerOneAuto=yes", "\"yes\" is not a valid boolean.", 5},
-        FailureCase{8, "PlayerOnePosition=abc", "\"abc\" is an invalid integer", 6},
-        FailureCase{10, "PlayerOneUp=87", "\"PlayerOneUp=87\" is an invalid integer", 8},
-        FailureCase{11, "PlayerOneUp= 87 ", "\" 87 \" is an invalid integer", 9},
-        FailureCase{12, "PlayerOneSize=2147483648", "\"2147483648\" is an invalid integer", 10},
-        FailureCase{16, "PlayerTwoAuto=maybe", "\"maybe\" is not a valid boolean.", 13},
-        FailureCase{18, "PlayerTwoColour=clred1", "\"clred1\" is an invalid integer", 15},
-        FailureCase{21, "PlayerTwoSize=3.0", "\"3.0\" is an invalid integer", 18}));
+        FailureCase{2, "BallColour=red", "\"red\" is an invalid integer"},
+        FailureCase{22, "Level=abc", "\"abc\" is an invalid integer"},
+        FailureCase{22, "Level=", "\"\" is an invalid integer"},
+        FailureCase{7, "PlayerOneAuto=yes", "\"yes\" is not a valid boolean."},
+        FailureCase{8, "PlayerOnePosition=abc", "\"abc\" is an invalid integer"},
+        FailureCase{10, "PlayerOneUp=87", "\"PlayerOneUp=87\" is an invalid integer"},
+        FailureCase{11, "PlayerOneUp= 87 ", "\" 87 \" is an invalid integer"},
+        FailureCase{12, "PlayerOneSize=2147483648", "\"2147483648\" is an invalid integer"},
+        FailureCase{16, "PlayerTwoAuto=maybe", "\"maybe\" is not a valid boolean."},
+        FailureCase{18, "PlayerTwoColour=clred1", "\"clred1\" is an invalid integer"},
+        FailureCase{21, "PlayerTwoSize=3.0", "\"3.0\" is an invalid integer"}));
+
+// Values are converted in the order they are applied, not the file's: of
+// a bad Boolean on line 7 and a bad level on line 22, the level is named.
+TEST_F(GameFile, FirstErrorIsTheFirstInTheOrderOfApplication)
+{
+    QStringList lines = kLoaded;
+    lines[7] = "PlayerOneAuto=yes";
+    lines[22] = "Level=x";
+    LoadLines(lines);
+    EXPECT_EQ(Errors(), std::vector<QString>{ErrorBoxText("\"x\" is an invalid integer")});
+    EXPECT_EQ(AppliedLines(), std::vector<int>{});
+}
 
 TEST_F(GameFile, ColourTextOver255CharactersIsJudgedByItsFirst255)
 {
