@@ -272,12 +272,14 @@ QString GameFileStem(const QString& dialogName)
 {
     const QString upper = QStringLiteral(".TKX");
     const QString lower = QStringLiteral(".tkx");
-    QString name = dialogName;
+    // The file's own name only: a folder stays as it was chosen.
+    const qsizetype nameStart = dialogName.lastIndexOf(u'/') + 1;
+    QString name = dialogName.mid(nameStart);
     for (int round = 0; round < 2; ++round) {
         name = StringReplace(name, upper, {}, ReplaceFlags::All);
         name = StringReplace(name, lower, {}, ReplaceFlags::FirstOnly);
     }
-    return name;
+    return dialogName.left(nameStart) + name;
 }
 
 void ApplyGameFile(TStringList& lines)

@@ -11,8 +11,9 @@
 // it at this moment. Needs Form1 and frmops.
 TStringList GameFileLines();
 
-// The save dialog's name with every ".TKX" and the first ".tkx" taken out,
-// twice over; the file written is this followed by ".TKX".
+// The save dialog's name with every ".TKX" and the first ".tkx" taken out
+// of the file's own name (after the last "/"), twice over; the folder stays
+// as it is. The file written is this followed by ".TKX".
 QString GameFileStem(const QString& dialogName);
 
 // Checks the three header lines ("Error: Corrupt  file." and nothing more

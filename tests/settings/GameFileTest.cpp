@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QTest>
 #include <QFile>
@@ -254,13 +255,16 @@ void PrintTo(const NameCase& c, std::ostream* os) { *os << c.chosen; }
 
 class SaveName : public ::testing::TestWithParam<NameCase> {};
 
+// The rule once took ".TKX" out of folder names too: "a.TKXb/g" wrote
+// "ab/g.TKX", in a folder the player never chose. It changes the file's
+// own name only.
 TEST_P(SaveName, EveryUpperAndTheFirstLowerExtensionGoTwiceThenTkxIsAppended)
 {
     QTemporaryDir dir;
     CreateGameWindows(dir.path() + u'/');
     // The dialog takes names in folders that exist.
-    ASSERT_TRUE(QDir(dir.path()).mkdir("oldfiles"));
-    ASSERT_TRUE(QDir(dir.path()).mkdir("old.TKXfiles"));
+    for (const char* folder : {"oldfiles", "old.TKXfiles", "ab", "a.TKXb", "x.tkx", "x"})
+        ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
     ScriptedBoxes boxes;
     const QString root = dir.path() + u'/';
     boxes.Then(ModalAnswer{TModalResult::OK, root + QString::fromUtf8(GetParam().chosen), 0});
@@ -268,9 +272,10 @@ TEST_P(SaveName, EveryUpperAndTheFirstLowerExtensionGoTwiceThenTkxIsAppended)
 
     EXPECT_EQ(Form1->SaveDialog1->FileName(), root + QString::fromUtf8(GetParam().kept));
     EXPECT_EQ(ReadAll(root + QString::fromUtf8(GetParam().written)), QByteArray(kInitialFile));
-    QStringList files = QDir(dir.path()).entryList(QDir::Files);
-    files += QDir(root + "oldfiles").entryList(QDir::Files);
-    EXPECT_EQ(files.size(), 1) << files.join(", ").toStdString();
+    QStringList files;
+    QDirIterator all(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (all.hasNext()) files << all.next();
+    EXPECT_EQ(files, QStringList{root + QString::fromUtf8(GetParam().written)});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -280,14 +285,18 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"game.tKX", "game.tKX.TKX", "game.tKX"},
                       NameCase{"x.tkx.tkx.tkx", "x.tkx.TKX", "x.tkx"}, NameCase{"game.TKX.bak", "game.bak.TKX", "game.bak"},
                       NameCase{"my.TKX.TKX", "my.TKX", "my"}, NameCase{"a.T.TKXKX", "a.TKX", "a"},
-                      NameCase{"old.TKXfiles/g", "oldfiles/g.TKX", "oldfiles/g"}));
+                      NameCase{"old.TKXfiles/g", "old.TKXfiles/g.TKX", "old.TKXfiles/g"},
+                      NameCase{"a.TKXb/g", "a.TKXb/g.TKX", "a.TKXb/g"},
+                      NameCase{"x.tkx/g.tkx", "x.tkx/g.TKX", "x.tkx/g"},
+                      NameCase{"x.tkx/g.TKX.tkx", "x.tkx/g.TKX", "x.tkx/g"}));
 
 TEST(SaveNameRule, StemOfEveryExample)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"game", "game"},           {"game.TKX", "game"},       {"game.tkx", "game"},
         {"game.Tkx", "game.Tkx"},   {"x.tkx.tkx.tkx", "x.tkx"}, {"game.TKX.bak", "game.bak"},
-        {"my.TKX.TKX", "my"},       {"/home/u/old.TKXfiles/g", "/home/u/oldfiles/g"},
+        {"my.TKX.TKX", "my"},       {"/home/u/old.TKXfiles/g", "/home/u/old.TKXfiles/g"},
+        {"/a.tkx/b.TKX/g.tkx", "/a.tkx/b.TKX/g"}, {"dir.TKX/", "dir.TKX/"}, {"/.TKX", "/"},
         {"a.T.TKXKX", "a"},         {"", ""},                   {".TKX.tkx.TKX.tkx.TKX", ""},
         {"a.t.tkxkx", "a"},         {"a.tkx.TKX.tkx", "a"},
     };
