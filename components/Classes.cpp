@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -70,6 +71,11 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
     int Get() const { return fd_; }
     int Release() { return std::exchange(fd_, -1); }
+    void Reset(int fd)
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
 
 private:
     int fd_;
@@ -132,20 +138,84 @@ void ReplaceBeside(const QString& fileName, const QString& target, const QByteAr
     if (!file.commit()) CannotWrite(fileName, file.errorString());
 }
 
-// Writes into the file as it stands: its links, owner and mode stay.
+// All of bytes from offset 0; false with errno set when the system refuses.
+// A file that ends early reads as an I/O error, a write that makes no
+// progress as a full disk.
+bool ReadAt(int fd, QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// done counts the bytes written, also when it fails.
+bool WriteAt(int fd, const QByteArray& bytes, qsizetype& done)
+{
+    done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// Writes into the file as it stands: its links, owner and mode stay. The
+// new length is reserved before any byte changes, the old bytes that the
+// text covers are kept, and the file is cut to its new length last: a
+// write that fails puts the old bytes back, and the file is as it was.
 void WriteInto(const QString& fileName, const QByteArray& bytes)
 {
-    Descriptor fd(OpenRegularFile(fileName, O_WRONLY));
-    if (fd.Get() < 0) CannotCreate(fileName);
-    if (::ftruncate(fd.Get(), 0) != 0) CannotWrite(fileName, qt_error_string(errno));
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd.Get(), bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) CannotWrite(fileName, qt_error_string(n < 0 ? errno : ENOSPC));
-        written += n;
+    // Read too, for the copy of the old bytes; a file we may only write is
+    // covered by the reservation alone.
+    bool readable = true;
+    Descriptor fd(OpenRegularFile(fileName, O_RDWR));
+    if (fd.Get() < 0) {
+        readable = false;
+        fd.Reset(OpenRegularFile(fileName, O_WRONLY));
     }
-    if (::fsync(fd.Get()) != 0 && errno != EINVAL) CannotWrite(fileName, qt_error_string(errno));
+    struct stat st {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0) CannotCreate(fileName);
+    const off_t oldSize = st.st_size;
+    const off_t newSize = off_t(bytes.size());
+
+    if (newSize > 0) {
+        const int failure = ::posix_fallocate(fd.Get(), 0, newSize);
+        // A file system that cannot reserve leaves the copy of the old
+        // bytes to put things right.
+        const bool cannotReserve = failure == EOPNOTSUPP || failure == ENOSYS || failure == EINVAL;
+        if (failure != 0 && !(cannotReserve && readable)) {
+            // Where the system reserves by writing, it may have grown the file.
+            if (::fstat(fd.Get(), &st) == 0 && st.st_size != oldSize) (void)::ftruncate(fd.Get(), oldSize);
+            CannotWrite(fileName, qt_error_string(failure));
+        }
+    }
+    QByteArray old(readable ? qsizetype(std::min(oldSize, newSize)) : 0, Qt::Uninitialized);
+    if (!ReadAt(fd.Get(), old)) CannotWrite(fileName, qt_error_string(errno));
+
+    qsizetype written = 0;
+    const auto fail = [&](int error) {
+        qsizetype restored = 0;
+        (void)WriteAt(fd.Get(), old.left(written), restored);
+        (void)::ftruncate(fd.Get(), oldSize);
+        (void)::fsync(fd.Get());
+        CannotWrite(fileName, qt_error_string(error));
+    };
+    if (!WriteAt(fd.Get(), bytes, written)) fail(errno);
+    if (newSize < oldSize && ::ftruncate(fd.Get(), newSize) != 0) fail(errno);
+    if (::fsync(fd.Get()) != 0 && errno != EINVAL) fail(errno);
     if (::close(fd.Release()) != 0) CannotWrite(fileName, qt_error_string(errno));
 }
 

@@ -23,7 +23,8 @@ public:
     // one name, owned by us, in a folder we may write, is replaced in one
     // step once all of it is written (a failed write leaves the old file).
     // Any other regular file is written into, keeping its links, owner and
-    // mode. Raises "Unable to create file "<name>"" when it cannot be made
+    // mode: its new length is reserved first and the old bytes are put back
+    // when a write fails, so it is never left half written. Raises "Unable to create file "<name>"" when it cannot be made
     // or opened, or is no regular file (nothing is ever put in place of a
     // pipe, device or socket); "Unable to write file "<name>": <reason>"
     // when the disk refuses the text, a file-size limit included.

@@ -21,9 +21,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <ostream>
 
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -217,7 +219,9 @@ TEST(SpecialFileDeathTest, WritableFileInAReadOnlyFolderIsWrittenInPlace)
 
 struct LimitCase {
     const char* name;
+    int oldSize;      // bytes of the file there before; 0 for none
     bool hardLinked;  // written in place rather than replaced
+    bool otherOwner;  // another user's file, written in place by root
 };
 
 void PrintTo(const LimitCase& c, std::ostream* os) { *os << c.name; }
@@ -226,16 +230,26 @@ class FileSizeLimitDeathTest : public ::testing::TestWithParam<LimitCase> {};
 
 // Under a file-size limit the system killed the program (SIGXFSZ, exit
 // 153) and the running game was lost. Now the write fails like any other,
-// the error box says so, and the game goes on.
+// the error box says so, and the game goes on. A file written in place
+// was cut to a part of the new game; now it is as it was, byte for byte.
 TEST_P(FileSizeLimitDeathTest, WriteOverTheLimitIsReportedAndTheGameGoesOn)
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const LimitCase& c = GetParam();
+    if (c.otherOwner && ::geteuid() != 0) GTEST_SKIP() << "only root can save over another user's file";
+    // The child forked at the statement saves into this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString file = dir.filePath(QStringLiteral("game.TKX"));
-    if (GetParam().hardLinked) {
-        WriteAll(file, "old\n");
+    QByteArray old;
+    for (int i = 0; old.size() < c.oldSize; ++i) old += QByteArray::number(i) + ' ';
+    old.truncate(c.oldSize);
+    if (c.oldSize > 0) WriteAll(file, old);
+    if (c.hardLinked) {
         ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir.filePath("second")).constData()), 0);
+    }
+    if (c.otherOwner) {
+        ASSERT_EQ(::chown(QFile::encodeName(file).constData(), kNobody, kNobody), 0);
     }
     EXPECT_EXIT(
         {
@@ -260,10 +274,94 @@ TEST_P(FileSizeLimitDeathTest, WriteOverTheLimitIsReportedAndTheGameGoesOn)
             std::_Exit(5);
         },
         ::testing::ExitedWithCode(3), "");
+    if (c.oldSize == 0) {
+        EXPECT_FALSE(QFile::exists(file));
+    } else {
+        EXPECT_EQ(ReadAll(file), old);
+        EXPECT_EQ(StatOf(file).st_nlink, nlink_t(c.hardLinked ? 2 : 1));
+    }
 }
 
+// Old files shorter than the limit fail at the reservation; one longer
+// than it fails while being written, after 1024 bytes.
 INSTANTIATE_TEST_SUITE_P(Files, FileSizeLimitDeathTest,
-                         ::testing::Values(LimitCase{"NewFile", false}, LimitCase{"HardLinkedFile", true}));
+                         ::testing::Values(LimitCase{"NewFile", 0, false, false},
+                                           LimitCase{"OwnFile", 700, false, false},
+                                           LimitCase{"HardLinkedFile", 700, true, false},
+                                           LimitCase{"HardLinkedFileOverTheLimit", 6000, true, false},
+                                           LimitCase{"OtherUsersFile", 700, false, true},
+                                           LimitCase{"OtherUsersFileOverTheLimit", 6000, false, true}));
+
+// A small file system of its own, filled up; root alone may mount one.
+class FullDisk : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root to mount a small file system";
+        ASSERT_TRUE(dir.isValid());
+        disk = dir.filePath(QStringLiteral("disk"));
+        ASSERT_TRUE(QDir().mkdir(disk));
+        if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "tmpfs cannot be mounted here: " << std::strerror(errno);
+        mounted = true;
+    }
+    void TearDown() override
+    {
+        if (mounted) {
+            EXPECT_EQ(::umount2(QFile::encodeName(disk).constData(), MNT_DETACH), 0);
+        }
+    }
+    // Writes a file until the disk takes no more.
+    void Fill()
+    {
+        const int fd = ::open(QFile::encodeName(disk + QStringLiteral("/filler")).constData(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        const QByteArray block(512, 'f');
+        while (::write(fd, block.constData(), size_t(block.size())) > 0) {}
+        while (::write(fd, block.constData(), 1) > 0) {}
+        ::close(fd);
+    }
+    QTemporaryDir dir;
+    QString disk;
+    bool mounted = false;
+};
+
+// A full disk cut a file that is written in place to what fitted.
+TEST_P(FullDisk, SaveThatDoesNotFitLeavesTheFileAsItWas)
+{
+    const bool hardLinked = GetParam();
+    CreateGameWindows(dir.path() + u'/');
+    ScriptedBoxes boxes;
+    const QString file = disk + QStringLiteral("/game.TKX");
+    boxes.Then(ModalAnswer{TModalResult::OK, file, 0});
+    Form1->MenuItem14->Click();
+    const QByteArray old = ReadAll(file);
+    ASSERT_TRUE(HoldsTheSave(old) || old.contains("PlayerOneName=Player 1\n"));
+    if (hardLinked) {
+        ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(disk + "/second").constData()), 0);
+    }
+    Fill();
+
+    frmops->P1Name->SetText(QString(20000, u'x'));
+    boxes.Then(ModalAnswer{TModalResult::OK, file, 0});
+    Form1->MenuItem14->Click();
+    std::vector<QString> errors;
+    for (const auto& r : boxes.Seen())
+        if (r.kind == ModalKind::Error) errors.push_back(r.text);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_TRUE(errors[0].startsWith(QStringLiteral("Unable to write file \"%1\": No space left on device").arg(file)))
+        << errors[0].toStdString();
+    EXPECT_EQ(ReadAll(file), old);
+    EXPECT_EQ(StatOf(file).st_nlink, nlink_t(hardLinked ? 2 : 1));
+    QStringList expected{"filler", "game.TKX"};
+    if (hardLinked) expected << "second";
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FullDisk, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "HardLinked" : "OneName");
+                         });
 
 // ---- loading ----
 
