@@ -294,6 +294,8 @@ void ApplyGameFile(TStringList& lines)
 
 void TForm1::MenuItem14Click(TObject*)
 {
+    // The dialog asks before the file actually written replaces one.
+    SaveDialog1->SetNameWritten([](const QString& chosen) { return GameFileStem(chosen) + QStringLiteral(".TKX"); });
     // A dismissed dialog writes nothing: its name may be the stem of a file
     // the user kept, or empty.
     if (!SaveDialog1->Execute()) return;
