@@ -306,10 +306,9 @@ void TForm1::MenuItem14Click(TObject*)
 
 void TForm1::MenuItem15Click(TObject*)
 {
-    // Escape or the close box keep the earlier name, which loads again;
-    // Cancel empties it.
-    OpenDialog1->Execute();
-    if (OpenDialog1->FileName().isEmpty()) return;
+    // Only a confirmed file loads: Escape and the close box keep the
+    // earlier name, which would load that file again over the game.
+    if (!OpenDialog1->Execute() || OpenDialog1->FileName().isEmpty()) return;
     TStringList lines;
     lines.LoadFromFile(OpenDialog1->FileName());
     ApplyGameFile(lines);

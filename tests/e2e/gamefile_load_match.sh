@@ -2,6 +2,7 @@
 # A loaded game's scores go on from the file: load 5:3, move both paddles
 # away, serve; the goal makes the scorer's label 6 or 4 (it went back to 1
 # before). A save right after the load gives the file back byte for byte.
+# After New Game, Load and Escape load nothing: still 0:0.
 set -u
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/match_lib.sh"
@@ -48,6 +49,21 @@ for line in $want; do
     grep -qx "$line" after-goal.TKX || fail "after '$text' the file has no $line: $(grep Score= after-goal.TKX)"
 done
 
+# New Game, then Load and Escape: the dialog still names five-three.TKX,
+# which used to load again; the game stays at 0:0.
+choose_menu_item "$win" 20 1   # File, New Game
+choose_menu_item "$win" 20 2   # File, Load
+dialog=$(wait_window "Open Tarnel Kwols Game") || fail "no open dialog"
+sleep 0.5
+xdotool windowfocus --sync "$dialog"
+xdotool key Escape
+wait_window_gone "Open Tarnel Kwols Game" || fail "open dialog still up after Escape"
+choose_menu_item "$win" 20 3   # File, Save
+confirm_name "Save Game As" "$work/after-escape"
+for line in GameTime=0 PlayerOneScore=0 PlayerTwoScore=0; do
+    grep -qx "$line" after-escape.TKX || fail "Escape loaded the file again: $(grep -e Score= -e Time= after-escape.TKX)"
+done
+
 choose_menu_item "$win" 20 4   # File, Exit
 expect_exit_code 0
-echo "loaded 5:3; '$text' gave $want"
+echo "loaded 5:3; '$text' gave $want; New Game, Load, Escape kept 0:0"

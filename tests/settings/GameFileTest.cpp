@@ -777,9 +777,10 @@ TEST_F(GameFile, FileThatCannotBeOpenedGoesToTheErrorBox)
     EXPECT_EQ(AppliedLines(), std::vector<int>{});
 }
 
-// Escape and the close box keep the dialog's name, so the same file loads
-// again; its Cancel button empties the name and nothing is loaded.
-TEST_F(GameFile, DismissedOpenDialogLoadsByTheNameItKeeps)
+// Escape and the close box keep the dialog's name; they used to load that
+// file again over the game (and show its error again). Only a confirmed
+// file loads; the dialog opens showing the name it keeps.
+TEST_F(GameFile, DismissedOpenDialogLoadsNothing)
 {
     Load({TModalResult::Closed, {}, 0});
     Load({TModalResult::Cancel, {}, 0});
@@ -789,13 +790,20 @@ TEST_F(GameFile, DismissedOpenDialogLoadsByTheNameItKeeps)
     WriteAll(Path("a.TKX"), Joined(kLoaded));
     LoadFile(Path("a.TKX"));
     frmops->P1Name->SetText("changed");
+    P1Score = 0;
     Load({TModalResult::Closed, {}, 0});
     EXPECT_EQ(boxes.Seen().back().fileName, Path("a.TKX")) << "the dialog opens showing the name it holds";
-    EXPECT_EQ(frmops->P1Name->Text(), QStringLiteral("Ann")) << "the same file was loaded again";
+    EXPECT_EQ(Form1->OpenDialog1->FileName(), Path("a.TKX"));
+    EXPECT_EQ(frmops->P1Name->Text(), QStringLiteral("changed"));
+    EXPECT_EQ(P1Score, 0);
 
-    frmops->P1Name->SetText("changed");
     Load({TModalResult::Cancel, {}, 0});
     EXPECT_EQ(Form1->OpenDialog1->FileName(), QString());
     EXPECT_EQ(frmops->P1Name->Text(), QStringLiteral("changed"));
-    EXPECT_TRUE(Errors().empty());
+
+    // A file that failed is not read again either.
+    WriteAll(Path("bad.TKX"), "[General]\n");
+    LoadFile(Path("bad.TKX"));
+    Load({TModalResult::Closed, {}, 0});
+    EXPECT_EQ(Errors().size(), 1u);
 }
