@@ -8,9 +8,7 @@
 #include "settings/TestKey.h"
 #include "settings/uOps.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 #include <optional>
 #include <type_traits>
 
@@ -96,19 +94,13 @@ void ApplyKey(std::int32_t value, std::uint8_t& controlKey, std::uint16_t& custo
     ShowChoose(list);
 }
 
-// Paddle heights follow the size as read, not held within 1 to 10; a size
-// too large for a height in pixels gives the largest one.
-int HeightOfSize(std::int32_t size)
-{
-    const std::int64_t pixels = std::int64_t(size) * 12;
-    return int(std::clamp<std::int64_t>(pixels, 0, std::numeric_limits<int>::max()));
-}
-
+// The spin field holds the size within 1 to 10; the paddles' heights
+// follow what it holds, as the options dialog's OK makes them.
 void ApplySize(std::int32_t size, TSpinEdit* field, TControl* paddle, TControl* preview)
 {
     field->SetValue(size);
-    paddle->SetHeight(HeightOfSize(size));
-    preview->SetHeight(HeightOfSize(size));
+    paddle->SetHeight(field->Value() * 12);
+    preview->SetHeight(field->Value() * 12);
 }
 
 // A score or time text that is a whole number its counter can hold; the

@@ -612,10 +612,13 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{22, "Level=$3", [] { return Form1->MenuItem10->Checked() && !Form1->MenuItem11->Checked() && Form1->Timer1->Interval() == 50 && LevelSpeed == 40; }},
         ValueCase{22, "Level=1", [] { return Form1->MenuItem11->Checked() && !Form1->MenuItem10->Checked() && Form1->Timer1->Interval() == 100 && LevelSpeed == 10; }},
         ValueCase{22, "Level=2", [] { return Form1->MenuItem9->Checked() && !Form1->MenuItem11->Checked() && Form1->Timer1->Interval() == 75 && LevelSpeed == 22; }},
-        ValueCase{12, "PlayerOneSize=50", [] { return frmops->P1Size->Value() == 10 && Form1->Paddle1->Height() == 600 && frmops->TestPaddle1->Height() == 600; }},
-        ValueCase{12, "PlayerOneSize=0", [] { return frmops->P1Size->Value() == 1 && Form1->Paddle1->Height() == 0 && frmops->TestPaddle1->Height() == 0; }},
-        ValueCase{12, "PlayerOneSize=-2", [] { return frmops->P1Size->Value() == 1 && Form1->Paddle1->Height() == 0 && frmops->TestPaddle1->Height() == 0; }},
-        ValueCase{12, "PlayerOneSize=2147483647", [] { return frmops->P1Size->Value() == 10 && Form1->Paddle1->Height() == 2147483647; }},
+        // Heights follow the size the field holds (a 50 gave a paddle of
+        // 600 pixels, a 0 none at all while the field showed 10 and 1).
+        ValueCase{12, "PlayerOneSize=50", [] { return frmops->P1Size->Value() == 10 && Form1->Paddle1->Height() == 120 && frmops->TestPaddle1->Height() == 120; }},
+        ValueCase{12, "PlayerOneSize=0", [] { return frmops->P1Size->Value() == 1 && Form1->Paddle1->Height() == 12 && frmops->TestPaddle1->Height() == 12; }},
+        ValueCase{12, "PlayerOneSize=-2", [] { return frmops->P1Size->Value() == 1 && Form1->Paddle1->Height() == 12 && frmops->TestPaddle1->Height() == 12; }},
+        ValueCase{12, "PlayerOneSize=2147483647", [] { return frmops->P1Size->Value() == 10 && Form1->Paddle1->Height() == 120; }},
+        ValueCase{12, "PlayerOneSize=$A", [] { return frmops->P1Size->Value() == 10 && Form1->Paddle1->Height() == 120 && frmops->TestPaddle1->Height() == 120; }},
         ValueCase{8, "PlayerOnePosition=9", [] { return frmops->P1IQ->Position() == 9; }},
         ValueCase{17, "PlayerTwoPosition=-3", [] { return frmops->P2IQ->Position() == -3; }},
         ValueCase{7, "PlayerOneAuto=1", [] { return frmops->P1Auto->Checked(); }},
