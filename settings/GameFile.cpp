@@ -8,6 +8,7 @@
 #include "settings/TestKey.h"
 #include "settings/uOps.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
@@ -200,7 +201,9 @@ void ApplyPlayer(const PlayerValues& p, const PlayerHolders& h)
     h.name->SetText(p.name);
     h.caption->SetCaption(p.name + QStringLiteral("'s Score"));
     h.computer->SetChecked(p.computer);
-    h.skill->SetPosition(p.skill);
+    // Held to what the slider shows: the computer plays by it and a save
+    // writes it.
+    h.skill->SetPosition(std::clamp(p.skill, h.skill->Min(), h.skill->Max()));
     h.paddle->SetColor(p.colour);
     ShowChoose(h.colourList);
     ApplyKey(p.downKey, h.downKey, h.downCustomKey, h.downList);

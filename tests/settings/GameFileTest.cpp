@@ -619,8 +619,14 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{12, "PlayerOneSize=-2", [] { return frmops->P1Size->Value() == 1 && Form1->Paddle1->Height() == 12 && frmops->TestPaddle1->Height() == 12; }},
         ValueCase{12, "PlayerOneSize=2147483647", [] { return frmops->P1Size->Value() == 10 && Form1->Paddle1->Height() == 120; }},
         ValueCase{12, "PlayerOneSize=$A", [] { return frmops->P1Size->Value() == 10 && Form1->Paddle1->Height() == 120 && frmops->TestPaddle1->Height() == 120; }},
-        ValueCase{8, "PlayerOnePosition=9", [] { return frmops->P1IQ->Position() == 9; }},
-        ValueCase{17, "PlayerTwoPosition=-3", [] { return frmops->P2IQ->Position() == -3; }},
+        // Skills are held to the slider's 1 to 4 (a 0 made the computer
+        // never move while the slider showed "Low"), and saved so.
+        ValueCase{8, "PlayerOnePosition=9", [] { return frmops->P1IQ->Position() == 4 && GameFileLines().Strings(8) == QLatin1String("PlayerOnePosition=4"); }},
+        ValueCase{8, "PlayerOnePosition=5", [] { return frmops->P1IQ->Position() == 4 && GameFileLines().Strings(8) == QLatin1String("PlayerOnePosition=4"); }},
+        ValueCase{8, "PlayerOnePosition=0", [] { return frmops->P1IQ->Position() == 1 && GameFileLines().Strings(8) == QLatin1String("PlayerOnePosition=1"); }},
+        ValueCase{17, "PlayerTwoPosition=-3", [] { return frmops->P2IQ->Position() == 1 && GameFileLines().Strings(17) == QLatin1String("PlayerTwoPosition=1"); }},
+        ValueCase{17, "PlayerTwoPosition=-2147483648", [] { return frmops->P2IQ->Position() == 1; }},
+        ValueCase{17, "PlayerTwoPosition=1", [] { return frmops->P2IQ->Position() == 1; }},
         ValueCase{7, "PlayerOneAuto=1", [] { return frmops->P1Auto->Checked(); }},
         ValueCase{7, "PlayerOneAuto=true", [] { return frmops->P1Auto->Checked(); }},
         ValueCase{7, "PlayerOneAuto=2.5", [] { return frmops->P1Auto->Checked(); }},
