@@ -115,10 +115,25 @@ bool MayReplaceBeside(const struct stat& st, const QString& folder)
     throw EFileError(QStringLiteral("Unable to write file ") + Quoted(fileName) + QStringLiteral(": ") + reason);
 }
 
+// Gives the new file the old one's group, then its mode (a change of
+// group clears the set-group-id bit). False where that cannot be done, as
+// for a group the one saving is not in.
+bool TakeModeAndGroup(int fd, const struct stat& old)
+{
+    struct stat now {};
+    if (fd < 0 || ::fstat(fd, &now) != 0) return false;
+    if (now.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) != 0) return false;
+    if (::fchmod(fd, old.st_mode & 07777) != 0 || ::fstat(fd, &now) != 0) return false;
+    // The system may drop a bit it does not allow without saying so.
+    return now.st_gid == old.st_gid && (now.st_mode & 07777) == (old.st_mode & 07777);
+}
+
 // The lines go to a new file beside the old one, which takes its place
 // only when every byte is on disk: a failed write never leaves a file
-// short or empty.
-void ReplaceBeside(const QString& fileName, const QString& target, const QByteArray& bytes)
+// short or empty. old is the file replaced, whose mode and group the new
+// one takes; false when it cannot, and nothing was changed.
+bool ReplaceBeside(const QString& fileName, const QString& target, const QByteArray& bytes,
+                   const struct stat* old = nullptr)
 {
     // Unbuffered, so that a short write shows here: a buffered one that
     // fails in commit() was seen to replace the file all the same.
@@ -129,13 +144,17 @@ void ReplaceBeside(const QString& fileName, const QString& target, const QByteAr
     qint64 n = 0;
     while (written < bytes.size() && (n = file.write(bytes.constData() + written, bytes.size() - written)) > 0)
         written += n;
-    if (written != bytes.size()) {
+    const bool whole = written == bytes.size();
+    const bool kept = whole && (!old || TakeModeAndGroup(file.handle(), *old));
+    if (!kept) {
         const QString reason = file.errorString();
         file.cancelWriting();
         file.commit();  // only removes the new file
-        CannotWrite(fileName, reason);
+        if (!whole) CannotWrite(fileName, reason);
+        return false;
     }
     if (!file.commit()) CannotWrite(fileName, file.errorString());
+    return true;
 }
 
 // All of bytes from offset 0; false with errno set when the system refuses.
@@ -244,8 +263,8 @@ void TStringList::SaveToFile(const QString& fileName) const
     // written; the link stays.
     const QFileInfo info(fileName);
     const QString target = info.isSymLink() ? info.canonicalFilePath() : fileName;
-    if (MayReplaceBeside(st, QFileInfo(target).absolutePath()))
-        ReplaceBeside(fileName, target, bytes);
-    else
+    // Where the new file cannot take the old one's mode and group, the old
+    // file is written into instead.
+    if (!MayReplaceBeside(st, QFileInfo(target).absolutePath()) || !ReplaceBeside(fileName, target, bytes, &st))
         WriteInto(fileName, bytes);
 }

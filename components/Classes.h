@@ -21,7 +21,8 @@ public:
     void LoadFromFile(const QString& fileName);
     // Writes every line followed by LF. A new file, or a regular file with
     // one name, owned by us, in a folder we may write, is replaced in one
-    // step once all of it is written (a failed write leaves the old file).
+    // step once all of it is written (a failed write leaves the old file);
+    // the new file has the old one's mode bits and group.
     // Any other regular file is written into, keeping its links, owner and
     // mode: its new length is reserved first and the old bytes are put back
     // when a write fails, so it is never left half written. Raises "Unable to create file "<name>"" when it cannot be made

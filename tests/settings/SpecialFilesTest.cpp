@@ -25,6 +25,7 @@
 #include <cstring>
 #include <ostream>
 
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -215,6 +216,89 @@ TEST(SpecialFileDeathTest, WritableFileInAReadOnlyFolderIsWrittenInPlace)
         ::testing::ExitedWithCode(0), "");
     EXPECT_EQ(ReadAll(file), QByteArray("[General]\nGameTime=5\n"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"game.TKX"});
+}
+
+struct ModeCase {
+    mode_t mode;
+    bool groupGames;  // of group "games" rather than the saver's
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << std::oct << c.mode << (c.groupGames ? " games" : ""); }
+
+class ReplacedFile : public ::testing::TestWithParam<ModeCase> {};
+
+// The new file that takes the old one's place came back 0644 (0444 saved
+// by root, set-group-id and sticky bits dropped) and of the saver's group,
+// so the group lost its access. It has the old file's mode and group.
+TEST_P(ReplacedFile, KeepsTheModeBitsAndGroup)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file the group games";
+    const group* games = ::getgrnam("games");
+    if (!games) GTEST_SKIP() << "no group games";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CreateGameWindows(dir.path() + u'/');
+    const QString file = dir.filePath(QStringLiteral("game.TKX"));
+    WriteAll(file, "old\n");
+    const QByteArray name = QFile::encodeName(file);
+    if (GetParam().groupGames) {
+        ASSERT_EQ(::chown(name.constData(), uid_t(-1), games->gr_gid), 0);
+    }
+    ASSERT_EQ(::chmod(name.constData(), GetParam().mode), 0);
+    const struct stat before = StatOf(file);
+
+    ScriptedBoxes boxes;
+    boxes.Then(ModalAnswer{TModalResult::OK, dir.filePath(QStringLiteral("game")), 0});
+    Form1->MenuItem14->Click();
+    EXPECT_TRUE(boxes.Messages().empty());
+    const struct stat after = StatOf(file);
+    EXPECT_TRUE(ReadAll(file).startsWith("[General]\n"));
+    EXPECT_NE(after.st_ino, before.st_ino) << "replaced by a new file";
+    EXPECT_EQ(after.st_mode & 07777, GetParam().mode);
+    EXPECT_EQ(after.st_gid, before.st_gid);
+    EXPECT_EQ(after.st_uid, before.st_uid);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ReplacedFile,
+                         ::testing::Values(ModeCase{0444, false}, ModeCase{0600, false}, ModeCase{0640, true},
+                                           ModeCase{02664, true}, ModeCase{01644, false}, ModeCase{06775, true}));
+
+// A user outside the file's group cannot give a new file that group: the
+// old file is written into instead, and keeps its group and mode.
+TEST(ReplacedFileDeathTest, GroupTheSaverIsNotInIsKeptByWritingInPlace)
+{
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+    const group* games = ::getgrnam("games");
+    if (!games) GTEST_SKIP() << "no group games";
+    GTEST_FLAG_SET(death_test_style, "fast");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QByteArray folder = QFile::encodeName(dir.path());
+    ASSERT_EQ(::chown(folder.constData(), kNobody, kNobody), 0);
+    const QString file = dir.filePath(QStringLiteral("game.TKX"));
+    WriteAll(file, "old\n");
+    const QByteArray name = QFile::encodeName(file);
+    ASSERT_EQ(::chown(name.constData(), kNobody, games->gr_gid), 0);
+    ASSERT_EQ(::chmod(name.constData(), 0664), 0);
+    const ino_t inode = StatOf(file).st_ino;
+    TStringList lines;
+    lines.Add(QStringLiteral("[General]"));
+    EXPECT_EXIT(
+        {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) std::_Exit(2);
+            try {
+                lines.SaveToFile(file);
+            } catch (const Exception&) {
+                std::_Exit(1);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    EXPECT_EQ(ReadAll(file), QByteArray("[General]\n"));
+    EXPECT_EQ(StatOf(file).st_ino, inode);
+    EXPECT_EQ(StatOf(file).st_gid, games->gr_gid);
+    EXPECT_EQ(StatOf(file).st_mode & 07777, 0664u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"game.TKX"});
 }
 
 struct LimitCase {
