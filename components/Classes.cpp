@@ -238,6 +238,26 @@ void WriteInto(const QString& fileName, const QByteArray& bytes)
     if (::close(fd.Release()) != 0) CannotWrite(fileName, qt_error_string(errno));
 }
 
+// Where a name that is no file (stat failed) would be made: the name
+// itself when nothing is there, or the end of the chain of links it
+// starts, when that end is missing from a folder that exists. Empty for a
+// loop, a chain too long, or anything else there.
+QString WhereLinkLeads(const QString& fileName)
+{
+    QString path = fileName;
+    // The system's own limit on links followed in one lookup.
+    for (int links = 0; links <= 40; ++links) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return errno == ENOENT && (links == 0 || QFileInfo(QFileInfo(path).absolutePath()).isDir()) ? path : QString();
+        if (!S_ISLNK(st.st_mode)) return {};
+        const QString next = QFile::symLinkTarget(path);
+        if (next.isEmpty()) return {};
+        path = next;
+    }
+    return {};
+}
+
 }  // namespace
 
 void TStringList::LoadFromFile(const QString& fileName)
@@ -256,7 +276,12 @@ void TStringList::SaveToFile(const QString& fileName) const
     const QByteArray bytes = Text();
     struct stat st {};
     if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) {
-        ReplaceBeside(fileName, fileName, bytes);  // a new file: whole or not there
+        // A link to no file is made where it points, when that is a place
+        // for a new file; a loop, or a link that leads nowhere, is refused
+        // and stays.
+        const QString target = WhereLinkLeads(fileName);
+        if (target.isEmpty()) CannotCreate(fileName);
+        ReplaceBeside(fileName, target, bytes);  // a new file: whole or not there
         return;
     }
     // A link is followed to the file it names, which is replaced or

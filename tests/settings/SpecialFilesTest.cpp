@@ -168,6 +168,39 @@ TEST_F(SpecialFile, SaveOverALinkToAPlainFileReplacesTheFileAndKeepsTheLink)
     EXPECT_EQ(QDir(Path("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"game.TKX"});
 }
 
+// A link loop was silently replaced by a regular file. A link that
+// cannot be resolved to a file, or to a place for a new one, is refused
+// and stays; one that leads to a missing file in a folder that exists
+// makes that file.
+TEST_F(SpecialFile, SaveOntoALinkThatLeadsNowhereIsRefusedAndTheLinkStays)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("real"));
+    struct Link {
+        const char* name;
+        const char* target;
+    };
+    const Link links[] = {{"self.TKX", "self.TKX"},         {"a.TKX", "b.TKX"},
+                          {"b.TKX", "a.TKX"},               {"lost.TKX", "no folder/g.TKX"},
+                          {"loops", "loops"},               {"in-loop.TKX", "loops/g.TKX"},
+                          {"new.TKX", "real/made.TKX"},     {"chain.TKX", "new.TKX"}};
+    for (const Link& l : links) ASSERT_TRUE(QFile::link(QString::fromUtf8(l.target), Path(QString::fromUtf8(l.name))));
+
+    for (const char* name : {"self", "a", "lost", "in-loop"}) SaveAs(QString::fromUtf8(name));
+    EXPECT_EQ(Errors(), (std::vector<QString>{CannotCreate("self.TKX"), CannotCreate("a.TKX"), CannotCreate("lost.TKX"),
+                                             CannotCreate("in-loop.TKX")}));
+    SaveAs(QStringLiteral("chain"));
+    EXPECT_EQ(Errors().size(), 4u);
+    EXPECT_TRUE(HoldsTheSave(ReadAll(Path("real/made.TKX"))));
+
+    for (const Link& l : links) {
+        const QString name = Path(QString::fromUtf8(l.name));
+        EXPECT_TRUE(S_ISLNK(StatOf(name, false).st_mode)) << l.name;
+        EXPECT_EQ(QFile::symLinkTarget(name), QFileInfo(Path(QString::fromUtf8(l.target))).absoluteFilePath()) << l.name;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks), QStringList{});
+    EXPECT_EQ(QDir(Path("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"made.TKX"});
+}
+
 // Root saving over a player's file used to leave a file owned by root.
 TEST_F(SpecialFile, SaveOverAnotherUsersFileKeepsItsOwner)
 {
