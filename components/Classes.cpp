@@ -268,7 +268,20 @@ void TStringList::LoadFromFile(const QString& fileName)
         if (fd >= 0) ::close(fd);
         throw EFileError(QStringLiteral("Unable to open file ") + Quoted(fileName));
     }
-    SetText(file.readAll());
+    const auto tooLarge = [&fileName] {
+        return EFileError(QStringLiteral("Unable to open file ") + Quoted(fileName) +
+                          QStringLiteral(": the file is larger than %1 MiB").arg(kMaxFileSize / (1024 * 1024)));
+    };
+    if (file.size() > kMaxFileSize) throw tooLarge();
+    // Read in pieces up to the bound: a file that grows while it is read
+    // (or says it has no size) is cut off there, not read on.
+    QByteArray bytes;
+    QByteArray piece(64 * 1024, Qt::Uninitialized);
+    qint64 n = 0;
+    while (bytes.size() <= kMaxFileSize && (n = file.read(piece.data(), piece.size())) > 0)
+        bytes.append(piece.constData(), qsizetype(n));
+    if (bytes.size() > kMaxFileSize) throw tooLarge();
+    SetText(bytes);
 }
 
 void TStringList::SaveToFile(const QString& fileName) const

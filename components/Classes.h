@@ -17,7 +17,11 @@ public:
 
     // The file's lines, split at CR, LF or CR LF; a line break at the end
     // adds no empty line. Raises "Unable to open file "<name>"" when the file
-    // cannot be read or is no regular file (a pipe, a device, a folder).
+    // cannot be read or is no regular file (a pipe, a device, a folder), and
+    // "Unable to open file "<name>": the file is larger than 16 MiB" for a
+    // file of more than kMaxFileSize bytes, or one that grows past it while
+    // it is read; no more than that is ever read.
+    static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
     void LoadFromFile(const QString& fileName);
     // Writes every line followed by LF. A new file, or a regular file with
     // one name, owned by us, in a folder we may write, is replaced in one

@@ -499,6 +499,41 @@ TEST_F(SpecialFile, LoadRefusesWhatIsNotARegularFile)
     EXPECT_EQ(frmops->P1Name->Text(), QStringLiteral("Saved now")) << "nothing was applied";
 }
 
+// A 300 MB file took 1.6 to 1.9 GB of memory to load, one that grew while
+// it was read more. At most 16 MiB is read: a larger file, or one that
+// goes on past that (as /proc/self/pagemap does, its size said to be 0),
+// is refused with one message and nothing changes. 16 MiB itself loads.
+TEST_F(SpecialFile, LoadReadsAtMost16MiB)
+{
+    constexpr qint64 limit = 16 * 1024 * 1024;
+    const auto sparse = [this](const QString& name, qint64 size) {
+        QFile file(Path(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        EXPECT_TRUE(file.resize(size));
+        return Path(name);
+    };
+    const QString paths[] = {sparse("300MB.TKX", 300'000'000), sparse("over.TKX", limit + 1),
+                             QStringLiteral("/proc/self/pagemap")};
+    for (const QString& path : paths) LoadFile(path);
+    std::vector<QString> expected;
+    for (const QString& path : paths)
+        expected.push_back(ErrorBoxText(QStringLiteral("Unable to open file ") + Quoted(path) +
+                                        QStringLiteral(": the file is larger than 16 MiB")));
+    EXPECT_EQ(Errors(), expected);
+    EXPECT_EQ(frmops->P1Name->Text(), QStringLiteral("Saved now")) << "nothing was applied";
+
+    // A game padded with lines after line 22 to the bound exactly.
+    SaveAs(QStringLiteral("game"));
+    QByteArray game = ReadAll(Path("game.TKX"));
+    game += QByteArray(limit - game.size() - 1, 'p') + '\n';
+    ASSERT_EQ(game.size(), limit);
+    WriteAll(Path("padded.TKX"), game);
+    frmops->P1Name->SetText(QStringLiteral("changed"));
+    LoadFile(Path("padded.TKX"));
+    EXPECT_EQ(Errors().size(), std::size(paths));
+    EXPECT_EQ(frmops->P1Name->Text(), QStringLiteral("Saved now"));
+}
+
 TEST_F(SpecialFile, LoadFollowsALinkToARegularFile)
 {
     SaveAs(QStringLiteral("game"));
