@@ -228,6 +228,10 @@ void ApplyValues(const GameFileValues& v)
     ApplyPlayer(v.players[1], {f.LblP2Score, P2Score, o.P2Name, f.Label7, o.P2Auto, o.P2IQ, f.Paddle2, o.P2Color,
                                P2DownKey, P2DownCustomKey, o.P2Down, P2UpKey, P2UpCustomKey, o.P2Up, o.P2Size,
                                o.TestPaddle2});
+    // The dialog, when shown, takes the loaded colours into its colour
+    // dialogs and previews as its showing does, so its OK keeps them; a
+    // hidden one takes them when next shown.
+    if (o.Visible()) o.FormCreate(&o);
 }
 
 }  // namespace

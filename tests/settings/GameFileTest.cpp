@@ -529,6 +529,31 @@ INSTANTIATE_TEST_SUITE_P(
                       CounterCase{"2147483648", false, 0, 13}, CounterCase{"abc", false, 0, 13},
                       CounterCase{"", false, 0, 13}, CounterCase{"5 ", false, 0, 13}));
 
+// With the options dialog open, its OK after a load brought back the
+// colours from before the load. The shown dialog takes the loaded colours
+// into its colour dialogs and previews, and its OK keeps them.
+TEST_F(GameFile, LoadWhileTheOptionsDialogIsShownKeepsTheLoadedColoursOnOk)
+{
+    frmops->Show();
+    LoadLines(kLoaded);
+    EXPECT_EQ(frmops->ColorDialog3->Color(), clYellow);
+    EXPECT_EQ(frmops->ColorDialog1->Color(), clBlue);
+    EXPECT_EQ(frmops->ColorDialog2->Color(), clWhite);
+    EXPECT_EQ(frmops->TestBall->Brush().Color(), clYellow);
+    EXPECT_EQ(frmops->TestPaddle1->Color(), clBlue);
+    EXPECT_EQ(frmops->TestPaddle2->Color(), clWhite);
+    EXPECT_EQ(frmops->TestPaddle1->Height(), 84);
+
+    frmops->Ok->Click();
+    EXPECT_EQ(Form1->Ball->Brush().Color(), clYellow);
+    EXPECT_EQ(Form1->Paddle1->Color(), clBlue);
+    EXPECT_EQ(Form1->Paddle2->Color(), clWhite);
+    EXPECT_EQ(Form1->Paddle1->Height(), 84);
+    EXPECT_EQ(Form1->Paddle2->Height(), 36);
+    EXPECT_EQ(P1DownKey, 83);
+    EXPECT_EQ(AppliedLines(), FirstRows(std::size(kRows))) << "OK keeps every loaded setting";
+}
+
 TEST_F(GameFile, CrLfFileAndLinesAfterLine22LoadTheSame)
 {
     QStringList lines = kLoaded;
