@@ -66,6 +66,23 @@ private:
     int fd_;
 };
 
+// Saves the lines as the user nobody, in a child forked at the statement
+// (death test style "fast"), which must succeed.
+void SaveAsNobody(const TStringList& lines, const QString& file)
+{
+    EXPECT_EXIT(
+        {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) std::_Exit(2);
+            try {
+                lines.SaveToFile(file);
+            } catch (const Exception&) {
+                std::_Exit(1);
+            }
+            std::_Exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
 class SpecialFile : public ::testing::Test {
 protected:
     void SetUp() override
@@ -236,17 +253,7 @@ TEST(SpecialFileDeathTest, WritableFileInAReadOnlyFolderIsWrittenInPlace)
     TStringList lines;
     lines.Add(QStringLiteral("[General]"));
     lines.Add(QStringLiteral("GameTime=5"));
-    EXPECT_EXIT(
-        {
-            if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) std::_Exit(2);
-            try {
-                lines.SaveToFile(file);
-            } catch (const Exception&) {
-                std::_Exit(1);
-            }
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
+    SaveAsNobody(lines, file);
     EXPECT_EQ(ReadAll(file), QByteArray("[General]\nGameTime=5\n"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"game.TKX"});
 }
@@ -316,17 +323,7 @@ TEST(ReplacedFileDeathTest, GroupTheSaverIsNotInIsKeptByWritingInPlace)
     const ino_t inode = StatOf(file).st_ino;
     TStringList lines;
     lines.Add(QStringLiteral("[General]"));
-    EXPECT_EXIT(
-        {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) std::_Exit(2);
-            try {
-                lines.SaveToFile(file);
-            } catch (const Exception&) {
-                std::_Exit(1);
-            }
-            std::_Exit(0);
-        },
-        ::testing::ExitedWithCode(0), "");
+    SaveAsNobody(lines, file);
     EXPECT_EQ(ReadAll(file), QByteArray("[General]\n"));
     EXPECT_EQ(StatOf(file).st_ino, inode);
     EXPECT_EQ(StatOf(file).st_gid, games->gr_gid);
