@@ -734,6 +734,33 @@ TEST_F(GameFile, FirstErrorIsTheFirstInTheOrderOfApplication)
     EXPECT_EQ(AppliedLines(), std::vector<int>{});
 }
 
+// Computer player 1 reacts while the ball is within its skill times 100
+// pixels of the left edge: a loaded 0 never moved it, a 9 reached across
+// the field. It plays by the skill held to 1 to 4.
+TEST_F(GameFile, ComputerPlaysByTheLoadedSkillAsTheSliderHoldsIt)
+{
+    struct Case {
+        const char* skill;
+        int ballLeft;
+        bool moves;
+    };
+    const Case cases[] = {{"0", 50, true}, {"-3", 50, true}, {"1", 150, false}, {"4", 350, true},
+                          {"5", 450, false}, {"9", 450, false}};
+    for (const Case& c : cases) {
+        QStringList lines = kLoaded;
+        lines[8] = QStringLiteral("PlayerOnePosition=") + c.skill;
+        LoadLines(lines);
+        ASSERT_TRUE(frmops->P1Auto->Checked());
+        Form1->Paddle1->SetTop(0);
+        Form1->Ball->SetLeft(c.ballLeft);
+        Form1->Ball->SetTop(300);
+        BallSpeedX = BallSpeedY = 0;
+        Form1->Timer1Timer(Form1->Timer1);
+        EXPECT_EQ(Form1->Paddle1->Top(), c.moves ? 20 : 0) << "skill " << c.skill;
+    }
+    EXPECT_TRUE(Errors().empty());
+}
+
 TEST_F(GameFile, ColourTextOver255CharactersIsJudgedByItsFirst255)
 {
     QStringList lines = kLoaded;
