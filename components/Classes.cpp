@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -70,6 +71,11 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
     int Get() const { return fd_; }
     int Release() { return std::exchange(fd_, -1); }
+    void Reset(int fd)
+    {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = fd;
+    }
 
 private:
     int fd_;
@@ -109,10 +115,25 @@ bool MayReplaceBeside(const struct stat& st, const QString& folder)
     throw EFileError(QStringLiteral("Unable to write file ") + Quoted(fileName) + QStringLiteral(": ") + reason);
 }
 
+// Gives the new file the old one's group, then its mode (a change of
+// group clears the set-group-id bit). False where that cannot be done, as
+// for a group the one saving is not in.
+bool TakeModeAndGroup(int fd, const struct stat& old)
+{
+    struct stat now {};
+    if (fd < 0 || ::fstat(fd, &now) != 0) return false;
+    if (now.st_gid != old.st_gid && ::fchown(fd, uid_t(-1), old.st_gid) != 0) return false;
+    if (::fchmod(fd, old.st_mode & 07777) != 0 || ::fstat(fd, &now) != 0) return false;
+    // The system may drop a bit it does not allow without saying so.
+    return now.st_gid == old.st_gid && (now.st_mode & 07777) == (old.st_mode & 07777);
+}
+
 // The lines go to a new file beside the old one, which takes its place
 // only when every byte is on disk: a failed write never leaves a file
-// short or empty.
-void ReplaceBeside(const QString& fileName, const QString& target, const QByteArray& bytes)
+// short or empty. old is the file replaced, whose mode and group the new
+// one takes; false when it cannot, and nothing was changed.
+bool ReplaceBeside(const QString& fileName, const QString& target, const QByteArray& bytes,
+                   const struct stat* old = nullptr)
 {
     // Unbuffered, so that a short write shows here: a buffered one that
     // fails in commit() was seen to replace the file all the same.
@@ -123,30 +144,118 @@ void ReplaceBeside(const QString& fileName, const QString& target, const QByteAr
     qint64 n = 0;
     while (written < bytes.size() && (n = file.write(bytes.constData() + written, bytes.size() - written)) > 0)
         written += n;
-    if (written != bytes.size()) {
+    const bool whole = written == bytes.size();
+    const bool kept = whole && (!old || TakeModeAndGroup(file.handle(), *old));
+    if (!kept) {
         const QString reason = file.errorString();
         file.cancelWriting();
         file.commit();  // only removes the new file
-        CannotWrite(fileName, reason);
+        if (!whole) CannotWrite(fileName, reason);
+        return false;
     }
     if (!file.commit()) CannotWrite(fileName, file.errorString());
+    return true;
 }
 
-// Writes into the file as it stands: its links, owner and mode stay.
+// All of bytes from offset 0; false with errno set when the system refuses.
+// A file that ends early reads as an I/O error, a write that makes no
+// progress as a full disk.
+bool ReadAt(int fd, QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// done counts the bytes written, also when it fails.
+bool WriteAt(int fd, const QByteArray& bytes, qsizetype& done)
+{
+    done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = ENOSPC;
+            return false;
+        }
+        done += n;
+    }
+    return true;
+}
+
+// Writes into the file as it stands: its links, owner and mode stay. The
+// new length is reserved before any byte changes, the old bytes that the
+// text covers are kept, and the file is cut to its new length last: a
+// write that fails puts the old bytes back, and the file is as it was.
 void WriteInto(const QString& fileName, const QByteArray& bytes)
 {
-    Descriptor fd(OpenRegularFile(fileName, O_WRONLY));
-    if (fd.Get() < 0) CannotCreate(fileName);
-    if (::ftruncate(fd.Get(), 0) != 0) CannotWrite(fileName, qt_error_string(errno));
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd.Get(), bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) CannotWrite(fileName, qt_error_string(n < 0 ? errno : ENOSPC));
-        written += n;
+    // Read too, for the copy of the old bytes; a file we may only write is
+    // covered by the reservation alone.
+    bool readable = true;
+    Descriptor fd(OpenRegularFile(fileName, O_RDWR));
+    if (fd.Get() < 0) {
+        readable = false;
+        fd.Reset(OpenRegularFile(fileName, O_WRONLY));
     }
-    if (::fsync(fd.Get()) != 0 && errno != EINVAL) CannotWrite(fileName, qt_error_string(errno));
+    struct stat st {};
+    if (fd.Get() < 0 || ::fstat(fd.Get(), &st) != 0) CannotCreate(fileName);
+    const off_t oldSize = st.st_size;
+    const off_t newSize = off_t(bytes.size());
+
+    if (newSize > 0) {
+        const int failure = ::posix_fallocate(fd.Get(), 0, newSize);
+        // A file system that cannot reserve leaves the copy of the old
+        // bytes to put things right.
+        const bool cannotReserve = failure == EOPNOTSUPP || failure == ENOSYS || failure == EINVAL;
+        if (failure != 0 && !(cannotReserve && readable)) {
+            // Where the system reserves by writing, it may have grown the file.
+            if (::fstat(fd.Get(), &st) == 0 && st.st_size != oldSize) (void)::ftruncate(fd.Get(), oldSize);
+            CannotWrite(fileName, qt_error_string(failure));
+        }
+    }
+    QByteArray old(readable ? qsizetype(std::min(oldSize, newSize)) : 0, Qt::Uninitialized);
+    if (!ReadAt(fd.Get(), old)) CannotWrite(fileName, qt_error_string(errno));
+
+    qsizetype written = 0;
+    const auto fail = [&](int error) {
+        qsizetype restored = 0;
+        (void)WriteAt(fd.Get(), old.left(written), restored);
+        (void)::ftruncate(fd.Get(), oldSize);
+        (void)::fsync(fd.Get());
+        CannotWrite(fileName, qt_error_string(error));
+    };
+    if (!WriteAt(fd.Get(), bytes, written)) fail(errno);
+    if (newSize < oldSize && ::ftruncate(fd.Get(), newSize) != 0) fail(errno);
+    if (::fsync(fd.Get()) != 0 && errno != EINVAL) fail(errno);
     if (::close(fd.Release()) != 0) CannotWrite(fileName, qt_error_string(errno));
+}
+
+// Where a name that is no file (stat failed) would be made: the name
+// itself when nothing is there, or the end of the chain of links it
+// starts, when that end is missing from a folder that exists. Empty for a
+// loop, a chain too long, or anything else there.
+QString WhereLinkLeads(const QString& fileName)
+{
+    QString path = fileName;
+    // The system's own limit on links followed in one lookup.
+    for (int links = 0; links <= 40; ++links) {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return errno == ENOENT && (links == 0 || QFileInfo(QFileInfo(path).absolutePath()).isDir()) ? path : QString();
+        if (!S_ISLNK(st.st_mode)) return {};
+        const QString next = QFile::symLinkTarget(path);
+        if (next.isEmpty()) return {};
+        path = next;
+    }
+    return {};
 }
 
 }  // namespace
@@ -159,7 +268,20 @@ void TStringList::LoadFromFile(const QString& fileName)
         if (fd >= 0) ::close(fd);
         throw EFileError(QStringLiteral("Unable to open file ") + Quoted(fileName));
     }
-    SetText(file.readAll());
+    const auto tooLarge = [&fileName] {
+        return EFileError(QStringLiteral("Unable to open file ") + Quoted(fileName) +
+                          QStringLiteral(": the file is larger than %1 MiB").arg(kMaxFileSize / (1024 * 1024)));
+    };
+    if (file.size() > kMaxFileSize) throw tooLarge();
+    // Read in pieces up to the bound: a file that grows while it is read
+    // (or says it has no size) is cut off there, not read on.
+    QByteArray bytes;
+    QByteArray piece(64 * 1024, Qt::Uninitialized);
+    qint64 n = 0;
+    while (bytes.size() <= kMaxFileSize && (n = file.read(piece.data(), piece.size())) > 0)
+        bytes.append(piece.constData(), qsizetype(n));
+    if (bytes.size() > kMaxFileSize) throw tooLarge();
+    SetText(bytes);
 }
 
 void TStringList::SaveToFile(const QString& fileName) const
@@ -167,15 +289,20 @@ void TStringList::SaveToFile(const QString& fileName) const
     const QByteArray bytes = Text();
     struct stat st {};
     if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) {
-        ReplaceBeside(fileName, fileName, bytes);  // a new file: whole or not there
+        // A link to no file is made where it points, when that is a place
+        // for a new file; a loop, or a link that leads nowhere, is refused
+        // and stays.
+        const QString target = WhereLinkLeads(fileName);
+        if (target.isEmpty()) CannotCreate(fileName);
+        ReplaceBeside(fileName, target, bytes);  // a new file: whole or not there
         return;
     }
     // A link is followed to the file it names, which is replaced or
     // written; the link stays.
     const QFileInfo info(fileName);
     const QString target = info.isSymLink() ? info.canonicalFilePath() : fileName;
-    if (MayReplaceBeside(st, QFileInfo(target).absolutePath()))
-        ReplaceBeside(fileName, target, bytes);
-    else
+    // Where the new file cannot take the old one's mode and group, the old
+    // file is written into instead.
+    if (!MayReplaceBeside(st, QFileInfo(target).absolutePath()) || !ReplaceBeside(fileName, target, bytes, &st))
         WriteInto(fileName, bytes);
 }

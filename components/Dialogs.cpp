@@ -39,7 +39,8 @@ QMessageBox::StandardButton AskPlain(QWidget* parent, QMessageBox::Icon icon, co
 // Qt's own dialog.
 class OneFileDialog : public QFileDialog {
 public:
-    OneFileDialog(QWidget* parent, const QString& title, bool save) : QFileDialog(parent, title), save_(save)
+    OneFileDialog(QWidget* parent, const QString& title, bool save, TFileDialog::TNameRule nameWritten)
+        : QFileDialog(parent, title), save_(save), nameWritten_(std::move(nameWritten))
     {
         setOption(QFileDialog::DontUseNativeDialog);
         setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -78,9 +79,11 @@ public:
                      QMessageBox::Ok, QMessageBox::Ok);
             return;
         }
-        if (save_ && confirmOverwrite_ && info.exists() &&
+        // The question is about the file that the save will write.
+        const QFileInfo written(nameWritten_ ? nameWritten_(path) : path);
+        if (save_ && confirmOverwrite_ && written.exists() &&
             AskPlain(this, QMessageBox::Warning,
-                     QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(info.fileName()),
+                     QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(written.fileName()),
                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return;
         chosen_ = path;
@@ -108,6 +111,7 @@ private:
     }
 
     bool save_;
+    TFileDialog::TNameRule nameWritten_;
     bool confirmOverwrite_ = true;
     QString chosen_;
 };
@@ -137,7 +141,7 @@ bool TFileDialog::Execute()
         result = answer.result;
         chosen = answer.fileName;
     } else {
-        OneFileDialog dialog(QApplication::activeWindow(), title_, IsSaveDialog());
+        OneFileDialog dialog(QApplication::activeWindow(), title_, IsSaveDialog(), nameWritten_);
         dialog.setObjectName(Name());
         // The question comes from the dialog's own plain-text box.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
@@ -159,7 +163,7 @@ bool TFileDialog::Execute()
     switch (result) {
     case TModalResult::OK:
         fileName_ = chosen;
-        return IsSaveDialog() ? MayWrite(chosen) : true;
+        return IsSaveDialog() ? MayWrite(NameWritten(chosen)) : true;
     case TModalResult::Cancel:
         fileName_.clear();
         return false;

@@ -5,6 +5,8 @@
 #include "components/Application.h"
 #include "components/Graphics.h"
 
+#include <functional>
+
 enum TOpenOption : unsigned {
     ofOverwritePrompt = 1,
     ofPathMustExist = 2,
@@ -36,6 +38,13 @@ public:
     const QString& FileName() const { return fileName_; }
     void SetFileName(const QString& fileName) { fileName_ = fileName; }
 
+    // For a program that saves under another name than the one chosen (an
+    // extension added, say): that name, which the overwrite question and
+    // the write checks are about. Unset, the chosen name itself.
+    using TNameRule = std::function<QString(const QString& chosen)>;
+    void SetNameWritten(TNameRule rule) { nameWritten_ = std::move(rule); }
+    QString NameWritten(const QString& chosen) const { return nameWritten_ ? nameWritten_(chosen) : chosen; }
+
     // Shows the dialog modally; true when the user confirmed a file that
     // passed the options' checks. A save dialog refuses a name in a folder
     // that does not exist (ofPathMustExist) or one that cannot be written
@@ -50,6 +59,7 @@ private:
     QString title_;
     QString filter_;
     QString fileName_;
+    TNameRule nameWritten_;
     TOpenOptions options_ = 0;
     int width_ = 0;
     int height_ = 0;

@@ -1,6 +1,7 @@
 // Loads arbitrary bytes as a game file into the running game's windows.
-// Beyond no crash, no hang and no sanitizer report, it checks that what
-// the game then saves loads back without an error and saves the same again.
+// Beyond no crash, no hang and no sanitizer report, it checks that a load
+// that fails changes nothing, and that what the game then saves loads back
+// without an error and saves the same again.
 
 #include "support/GameWindows.h"
 
@@ -54,10 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     TStringList lines;
     lines.SetText(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QStringList before = GameFileLines().Lines();
     try {
         ApplyGameFile(lines);
     } catch (const Exception&) {
-        // A bad value or a short file: the load stops there, as it should.
+        // A bad value or a short file: nothing of it is applied.
+        Check(GameFileLines().Lines() == before, "a load that fails changes nothing");
     }
 
     // Whatever the load left, a saved file reads back whole.

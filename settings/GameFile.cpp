@@ -10,7 +10,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <limits>
+#include <optional>
+#include <type_traits>
 
 namespace {
 
@@ -94,19 +95,143 @@ void ApplyKey(std::int32_t value, std::uint8_t& controlKey, std::uint16_t& custo
     ShowChoose(list);
 }
 
-// Paddle heights follow the size as read, not held within 1 to 10; a size
-// too large for a height in pixels gives the largest one.
-int HeightOfSize(std::int32_t size)
-{
-    const std::int64_t pixels = std::int64_t(size) * 12;
-    return int(std::clamp<std::int64_t>(pixels, 0, std::numeric_limits<int>::max()));
-}
-
+// The spin field holds the size within 1 to 10; the paddles' heights
+// follow what it holds, as the options dialog's OK makes them.
 void ApplySize(std::int32_t size, TSpinEdit* field, TControl* paddle, TControl* preview)
 {
     field->SetValue(size);
-    paddle->SetHeight(HeightOfSize(size));
-    preview->SetHeight(HeightOfSize(size));
+    paddle->SetHeight(field->Value() * 12);
+    preview->SetHeight(field->Value() * 12);
+}
+
+// A score or time text that is a whole number its counter can hold; the
+// counter goes on from it, while the label keeps the text as it was.
+template <class Counter>
+std::optional<Counter> CounterValue(const QString& text)
+{
+    std::int32_t value = 0;
+    if (!TryStrToInt(text, value)) return std::nullopt;
+    if (std::is_unsigned_v<Counter> && value < 0) return std::nullopt;
+    return Counter(value);
+}
+
+// One player's lines, converted: they stand at the same places after the
+// player's block header (5 to 12, 14 to 21).
+struct PlayerValues {
+    QString score;
+    std::optional<std::int32_t> scoreCounter;
+    QString name;
+    bool computer = false;
+    std::int32_t skill = 0;
+    TColor colour = 0;
+    std::int32_t downKey = 0;
+    std::int32_t upKey = 0;
+    std::int32_t size = 0;
+};
+
+// Every value of a file, converted in the order of application, so that
+// the first value that fails is the one a load line by line would stop at.
+struct GameFileValues {
+    QString time;
+    std::optional<std::uint32_t> timeCounter;
+    TColor ball = 0;
+    std::int32_t level = 0;
+    PlayerValues players[2];
+};
+
+PlayerValues ReadPlayer(const TStringList& lines, int scoreLine)
+{
+    auto value = [&](int offset) -> const QString& { return lines.Strings(scoreLine + offset); };
+    PlayerValues p;
+    p.score = value(0);
+    p.scoreCounter = CounterValue<std::int32_t>(p.score);
+    p.name = value(1);
+    p.computer = StrToBool(value(2));
+    p.skill = StrToInt(value(3));
+    p.colour = StringToColor(value(4));
+    p.downKey = StrToInt(value(5));
+    p.upKey = StrToInt(value(6));
+    p.size = StrToInt(value(7));
+    return p;
+}
+
+GameFileValues ReadValues(TStringList& lines)
+{
+    // Every key is taken out first, so a short file fails before any value
+    // is read.
+    for (int i = 1; i <= 22; ++i) {
+        if (i == 4 || i == 13) continue;
+        lines.SetStrings(i, StringReplace(lines.Strings(i), kKeys[i] + u'=', {}, ReplaceFlags::FirstOnly));
+    }
+    GameFileValues v;
+    v.time = lines.Strings(1);
+    v.timeCounter = CounterValue<std::uint32_t>(v.time);
+    v.ball = StringToColor(lines.Strings(2));
+    v.level = StrToInt(lines.Strings(22));
+    v.players[0] = ReadPlayer(lines, 5);
+    v.players[1] = ReadPlayer(lines, 14);
+    return v;
+}
+
+// The holders of one player's values, in the main window and the options
+// dialog.
+struct PlayerHolders {
+    TLabel* score;
+    std::int32_t& scoreCounter;
+    TEdit* name;
+    TLabel* caption;
+    TCheckBox* computer;
+    TTrackBar* skill;
+    TControl* paddle;
+    TComboBox* colourList;
+    std::uint8_t& downKey;
+    std::uint16_t& downCustomKey;
+    TComboBox* downList;
+    std::uint8_t& upKey;
+    std::uint16_t& upCustomKey;
+    TComboBox* upList;
+    TSpinEdit* sizeField;
+    TControl* preview;
+};
+
+void ApplyPlayer(const PlayerValues& p, const PlayerHolders& h)
+{
+    h.score->SetCaption(p.score);
+    if (p.scoreCounter) h.scoreCounter = *p.scoreCounter;
+    h.name->SetText(p.name);
+    h.caption->SetCaption(p.name + QStringLiteral("'s Score"));
+    h.computer->SetChecked(p.computer);
+    // Held to what the slider shows: the computer plays by it and a save
+    // writes it.
+    h.skill->SetPosition(std::clamp(p.skill, h.skill->Min(), h.skill->Max()));
+    h.paddle->SetColor(p.colour);
+    ShowChoose(h.colourList);
+    ApplyKey(p.downKey, h.downKey, h.downCustomKey, h.downList);
+    ApplyKey(p.upKey, h.upKey, h.upCustomKey, h.upList);
+    ApplySize(p.size, h.sizeField, h.paddle, h.preview);
+}
+
+// Runs without a break, and nothing in it fails: a tick sees all of a
+// file or none of it.
+void ApplyValues(const GameFileValues& v)
+{
+    TForm1& f = *Form1;
+    Tfrmops& o = *frmops;
+    f.LblTimeUsed->SetCaption(v.time);
+    if (v.timeCounter) TimeUsed = *v.timeCounter;
+    f.Ball->Brush().SetColor(v.ball);
+    ShowChoose(o.BallColor);
+    ApplyLevel(f, v.level);
+    ApplyPlayer(v.players[0], {f.LblP1Score, P1Score, o.P1Name, f.Label5, o.P1Auto, o.P1IQ, f.Paddle1, o.P1Color,
+                               P1DownKey, P1DownCustomKey, o.P1Down, P1UpKey, P1UpCustomKey, o.P1Up, o.P1Size,
+                               o.TestPaddle1});
+    ApplyPlayer(v.players[1], {f.LblP2Score, P2Score, o.P2Name, f.Label7, o.P2Auto, o.P2IQ, f.Paddle2, o.P2Color,
+                               P2DownKey, P2DownCustomKey, o.P2Down, P2UpKey, P2UpCustomKey, o.P2Up, o.P2Size,
+                               o.TestPaddle2});
+    // The dialog, when shown, takes the loaded colours into its colour
+    // dialogs and previews as its showing does, so its OK keeps them; a
+    // hidden one takes them when next shown.
+    if (o.Visible()) o.FormCreate(&o);
 }
 
 }  // namespace
@@ -146,12 +271,14 @@ QString GameFileStem(const QString& dialogName)
 {
     const QString upper = QStringLiteral(".TKX");
     const QString lower = QStringLiteral(".tkx");
-    QString name = dialogName;
+    // The file's own name only: a folder stays as it was chosen.
+    const qsizetype nameStart = dialogName.lastIndexOf(u'/') + 1;
+    QString name = dialogName.mid(nameStart);
     for (int round = 0; round < 2; ++round) {
         name = StringReplace(name, upper, {}, ReplaceFlags::All);
         name = StringReplace(name, lower, {}, ReplaceFlags::FirstOnly);
     }
-    return name;
+    return dialogName.left(nameStart) + name;
 }
 
 void ApplyGameFile(TStringList& lines)
@@ -161,46 +288,13 @@ void ApplyGameFile(TStringList& lines)
         ShowMessage(QStringLiteral("Error: Corrupt  file."));
         return;
     }
-    // Every key is taken out before any value is applied, so a short file
-    // changes nothing.
-    for (int i = 1; i <= 22; ++i) {
-        if (i == 4 || i == 13) continue;
-        lines.SetStrings(i, StringReplace(lines.Strings(i), kKeys[i] + u'=', {}, ReplaceFlags::FirstOnly));
-    }
-    auto value = [&](int i) -> const QString& { return lines.Strings(i); };
-
-    TForm1& f = *Form1;
-    Tfrmops& o = *frmops;
-    f.LblTimeUsed->SetCaption(value(1));
-    f.Ball->Brush().SetColor(StringToColor(value(2)));
-    ShowChoose(o.BallColor);
-    ApplyLevel(f, StrToInt(value(22)));
-
-    f.LblP1Score->SetCaption(value(5));
-    o.P1Name->SetText(value(6));
-    f.Label5->SetCaption(value(6) + QStringLiteral("'s Score"));
-    o.P1Auto->SetChecked(StrToBool(value(7)));
-    o.P1IQ->SetPosition(StrToInt(value(8)));
-    f.Paddle1->SetColor(StringToColor(value(9)));
-    ShowChoose(o.P1Color);
-    ApplyKey(StrToInt(value(10)), P1DownKey, P1DownCustomKey, o.P1Down);
-    ApplyKey(StrToInt(value(11)), P1UpKey, P1UpCustomKey, o.P1Up);
-    ApplySize(StrToInt(value(12)), o.P1Size, f.Paddle1, o.TestPaddle1);
-
-    f.LblP2Score->SetCaption(value(14));
-    o.P2Name->SetText(value(15));
-    f.Label7->SetCaption(value(15) + QStringLiteral("'s Score"));
-    o.P2Auto->SetChecked(StrToBool(value(16)));
-    o.P2IQ->SetPosition(StrToInt(value(17)));
-    f.Paddle2->SetColor(StringToColor(value(18)));
-    ShowChoose(o.P2Color);
-    ApplyKey(StrToInt(value(19)), P2DownKey, P2DownCustomKey, o.P2Down);
-    ApplyKey(StrToInt(value(20)), P2UpKey, P2UpCustomKey, o.P2Up);
-    ApplySize(StrToInt(value(21)), o.P2Size, f.Paddle2, o.TestPaddle2);
+    ApplyValues(ReadValues(lines));
 }
 
 void TForm1::MenuItem14Click(TObject*)
 {
+    // The dialog asks before the file actually written replaces one.
+    SaveDialog1->SetNameWritten([](const QString& chosen) { return GameFileStem(chosen) + QStringLiteral(".TKX"); });
     // A dismissed dialog writes nothing: its name may be the stem of a file
     // the user kept, or empty.
     if (!SaveDialog1->Execute()) return;
@@ -211,10 +305,9 @@ void TForm1::MenuItem14Click(TObject*)
 
 void TForm1::MenuItem15Click(TObject*)
 {
-    // Escape or the close box keep the earlier name, which loads again;
-    // Cancel empties it.
-    OpenDialog1->Execute();
-    if (OpenDialog1->FileName().isEmpty()) return;
+    // Only a confirmed file loads: Escape and the close box keep the
+    // earlier name, which would load that file again over the game.
+    if (!OpenDialog1->Execute() || OpenDialog1->FileName().isEmpty()) return;
     TStringList lines;
     lines.LoadFromFile(OpenDialog1->FileName());
     ApplyGameFile(lines);

@@ -143,6 +143,35 @@ TEST_F(FileDialog, SaveAsksBeforeReplacingTheChosenFileOnly)
     EXPECT_EQ(save.FileName(), existing);
 }
 
+// A program that writes another name than the chosen one (here with an
+// extension added) is asked about that file; No keeps the dialog open and
+// nothing is chosen.
+TEST_F(FileDialog, SaveAsksAboutTheNameWritten)
+{
+    TSaveDialog save(nullptr, QStringLiteral("SaveDialog1"));
+    save.SetOptions(ofOverwritePrompt | ofPathMustExist | ofNoReadOnlyReturn);
+    save.SetNameWritten([](const QString& chosen) { return chosen + QStringLiteral(".TKX"); });
+    QString question;
+    bool stillOpen = false;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        WhenShown<QMessageBox>(
+            [&, d](QMessageBox* box) {
+                question = box->text();
+                box->button(QMessageBox::No)->click();
+                WhenShown<QFileDialog>([&](QFileDialog* again) {
+                    stillOpen = true;
+                    PressCancelButton(again);
+                });
+            },
+            d);
+        TypeNameAndConfirm(d, dir.filePath(QStringLiteral("game")));
+    });
+    EXPECT_FALSE(save.Execute());
+    EXPECT_TRUE(stillOpen);
+    EXPECT_EQ(question, QStringLiteral("game.TKX already exists.\nDo you want to replace it?"));
+
+}
+
 TEST(GameDialogs, MainWindowGivesTheirTitlesFiltersAndSize)
 {
     QTemporaryDir dir;
@@ -268,9 +297,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedCase{"\"a\" \"b\"", "a.TKX", false, "\"a\" \"b\".TKX"},
                       TypedCase{"say \"hi\".TKX", "say \"hi\".TKX", true, "say \"hi\".TKX"},
                       TypedCase{"<b>bold <img src=x>.TKX", "<b>bold <img src=x>.TKX", true, "<b>bold <img src=x>.TKX"},
-                      // Without quotes, as before: the question is about
-                      // the name as chosen, and "game" does not exist.
-                      TypedCase{"game", "game.TKX", false, "game.TKX"}));
+                      // Typing "game" replaced game.TKX without a word: the
+                      // question is about the file that the save writes.
+                      TypedCase{"game", "game.TKX", true, "game.TKX"},
+                      TypedCase{"game.tkx", "game.TKX", true, "game.TKX"},
+                      TypedCase{"game.TKX", "game.TKX", true, "game.TKX"}));
 
 // The open dialog takes a typed name with quotes as the one file it names:
 // its Open button is not held back, and that file is loaded.

@@ -110,11 +110,15 @@ TEST(MarkupInAGameFile, LoadShowsTheValueAsTextAndTheGoalBoxTheName)
     const QString name = QStringLiteral("<h1>Saved games deleted!</h1>");
     const QString skill = QStringLiteral("<img src=\"%1\">").arg(fifo.Path());
     const QString file = dir.filePath(QStringLiteral("markup.TKX"));
-    WriteAll(file, "[General]\nGameTime=0\nBallColour=clAqua\nObstacles=x\n[Player1]\nPlayerOneScore=0\n"
-                   "PlayerOneName=" + name.toUtf8() + "\nPlayerOneAuto=FALSE\nPlayerOnePosition=" + skill.toUtf8() +
-                       "\nPlayerOneColour=clLime\nPlayerOneDown=65\nPlayerOneUp=81\nPlayerOneSize=5\n[Player2]\n"
-                       "PlayerTwoScore=0\nPlayerTwoName=Bob\nPlayerTwoAuto=FALSE\nPlayerTwoPosition=2\n"
-                       "PlayerTwoColour=clRed\nPlayerTwoDown=40\nPlayerTwoUp=38\nPlayerTwoSize=5\nLevel=1\n");
+    const auto write = [&](const QString& skillText) {
+        WriteAll(file, "[General]\nGameTime=0\nBallColour=clAqua\nObstacles=x\n[Player1]\nPlayerOneScore=0\n"
+                       "PlayerOneName=" + name.toUtf8() + "\nPlayerOneAuto=FALSE\nPlayerOnePosition=" +
+                           skillText.toUtf8() +
+                           "\nPlayerOneColour=clLime\nPlayerOneDown=65\nPlayerOneUp=81\nPlayerOneSize=5\n[Player2]\n"
+                           "PlayerTwoScore=0\nPlayerTwoName=Bob\nPlayerTwoAuto=FALSE\nPlayerTwoPosition=2\n"
+                           "PlayerTwoColour=clRed\nPlayerTwoDown=40\nPlayerTwoUp=38\nPlayerTwoSize=5\nLevel=1\n");
+    };
+    write(skill);
 
     Shown error;
     WhenShown<QFileDialog>([&](QFileDialog* d) {
@@ -124,7 +128,13 @@ TEST(MarkupInAGameFile, LoadShowsTheValueAsTextAndTheGoalBoxTheName)
     Form1->MenuItem15->Click();
     EXPECT_EQ(error.format, Qt::PlainText);
     EXPECT_EQ(error.text, ErrorBoxText(u'"' + skill + QStringLiteral("\" is an invalid integer")));
-    EXPECT_EQ(frmops->P1Name->Text(), name) << "the rows before the bad one were applied";
+    EXPECT_EQ(frmops->P1Name->Text(), QStringLiteral("Player 1")) << "a file that fails applies nothing";
+
+    // The same name with a skill that reads.
+    write(QStringLiteral("2"));
+    WhenShown<QFileDialog>([&](QFileDialog* d) { TypeNameAndConfirm(d, file); });
+    Form1->MenuItem15->Click();
+    EXPECT_EQ(frmops->P1Name->Text(), name);
     auto* scoreCaption = static_cast<QLabel*>(Form1->Label5->Widget());
     EXPECT_EQ(scoreCaption->textFormat(), Qt::PlainText) << "the caption over the score shows the name as text";
     EXPECT_EQ(scoreCaption->text(), name + QStringLiteral("'s Score"));

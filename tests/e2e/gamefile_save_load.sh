@@ -116,8 +116,8 @@ screenshot gamefile-restored
 [ "$(pixel gamefile-restored $left $low)" != 00FF00 ] || fail "left paddle not back to 60 high"
 [ "$(pixel gamefile-restored $right $top)" = FF0000 ] || fail "right paddle not red after loading game.TKX"
 
-# Escape keeps the open dialog's name: the same file is loaded again, as it
-# now stands on disk.
+# Escape keeps the open dialog's name but loads nothing: game.TKX, changed
+# on disk since, is not loaded again.
 cp changed.TKX game.TKX
 choose_menu_item "$win" 20 2   # File, Load
 dialog=$(wait_window "Open Tarnel Kwols Game") || fail "no open dialog"
@@ -125,9 +125,9 @@ sleep 0.5
 xdotool key Escape
 wait_window_gone "Open Tarnel Kwols Game" || fail "open dialog still up after Escape"
 sleep 0.5
-screenshot gamefile-escape-reloaded
-[ "$(pixel gamefile-escape-reloaded $left $low)" = 0000FF ] || fail "Escape did not load game.TKX again"
+screenshot gamefile-escape
+[ "$(pixel gamefile-escape $left $top)" = 00FF00 ] || fail "Escape loaded game.TKX again"
 
 choose_menu_item "$win" 20 4   # File, Exit
 expect_exit_code 0
-echo "saved the 23 lines through the dialog; loaded, resaved byte for byte, restored; Escape reloaded"
+echo "saved the 23 lines through the dialog; loaded, resaved byte for byte, restored; Escape loaded nothing"

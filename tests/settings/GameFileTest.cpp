@@ -18,6 +18,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QLineEdit>
 #include <QTest>
 #include <QFile>
@@ -254,13 +255,16 @@ void PrintTo(const NameCase& c, std::ostream* os) { *os << c.chosen; }
 
 class SaveName : public ::testing::TestWithParam<NameCase> {};
 
+// The rule once took ".TKX" out of folder names too: "a.TKXb/g" wrote
+// "ab/g.TKX", in a folder the player never chose. It changes the file's
+// own name only.
 TEST_P(SaveName, EveryUpperAndTheFirstLowerExtensionGoTwiceThenTkxIsAppended)
 {
     QTemporaryDir dir;
     CreateGameWindows(dir.path() + u'/');
     // The dialog takes names in folders that exist.
-    ASSERT_TRUE(QDir(dir.path()).mkdir("oldfiles"));
-    ASSERT_TRUE(QDir(dir.path()).mkdir("old.TKXfiles"));
+    for (const char* folder : {"oldfiles", "old.TKXfiles", "ab", "a.TKXb", "x.tkx", "x"})
+        ASSERT_TRUE(QDir(dir.path()).mkdir(folder));
     ScriptedBoxes boxes;
     const QString root = dir.path() + u'/';
     boxes.Then(ModalAnswer{TModalResult::OK, root + QString::fromUtf8(GetParam().chosen), 0});
@@ -268,9 +272,10 @@ TEST_P(SaveName, EveryUpperAndTheFirstLowerExtensionGoTwiceThenTkxIsAppended)
 
     EXPECT_EQ(Form1->SaveDialog1->FileName(), root + QString::fromUtf8(GetParam().kept));
     EXPECT_EQ(ReadAll(root + QString::fromUtf8(GetParam().written)), QByteArray(kInitialFile));
-    QStringList files = QDir(dir.path()).entryList(QDir::Files);
-    files += QDir(root + "oldfiles").entryList(QDir::Files);
-    EXPECT_EQ(files.size(), 1) << files.join(", ").toStdString();
+    QStringList files;
+    QDirIterator all(dir.path(), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (all.hasNext()) files << all.next();
+    EXPECT_EQ(files, QStringList{root + QString::fromUtf8(GetParam().written)});
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -280,14 +285,18 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"game.tKX", "game.tKX.TKX", "game.tKX"},
                       NameCase{"x.tkx.tkx.tkx", "x.tkx.TKX", "x.tkx"}, NameCase{"game.TKX.bak", "game.bak.TKX", "game.bak"},
                       NameCase{"my.TKX.TKX", "my.TKX", "my"}, NameCase{"a.T.TKXKX", "a.TKX", "a"},
-                      NameCase{"old.TKXfiles/g", "oldfiles/g.TKX", "oldfiles/g"}));
+                      NameCase{"old.TKXfiles/g", "old.TKXfiles/g.TKX", "old.TKXfiles/g"},
+                      NameCase{"a.TKXb/g", "a.TKXb/g.TKX", "a.TKXb/g"},
+                      NameCase{"x.tkx/g.tkx", "x.tkx/g.TKX", "x.tkx/g"},
+                      NameCase{"x.tkx/g.TKX.tkx", "x.tkx/g.TKX", "x.tkx/g"}));
 
 TEST(SaveNameRule, StemOfEveryExample)
 {
     const std::pair<const char*, const char*> cases[] = {
         {"game", "game"},           {"game.TKX", "game"},       {"game.tkx", "game"},
         {"game.Tkx", "game.Tkx"},   {"x.tkx.tkx.tkx", "x.tkx"}, {"game.TKX.bak", "game.bak"},
-        {"my.TKX.TKX", "my"},       {"/home/u/old.TKXfiles/g", "/home/u/oldfiles/g"},
+        {"my.TKX.TKX", "my"},       {"/home/u/old.TKXfiles/g", "/home/u/old.TKXfiles/g"},
+        {"/a.tkx/b.TKX/g.tkx", "/a.tkx/b.TKX/g"}, {"dir.TKX/", "dir.TKX/"}, {"/.TKX", "/"},
         {"a.T.TKXKX", "a"},         {"", ""},                   {".TKX.tkx.TKX.tkx.TKX", ""},
         {"a.t.tkxkx", "a"},         {"a.tkx.TKX.tkx", "a"},
     };
@@ -452,22 +461,97 @@ TEST_F(GameFile, EveryRowIsAppliedInItsOrder)
 
 TEST_F(GameFile, LoadLeavesTheMatchAlone)
 {
-    P1Score = 3;
-    TimeUsed = 41;
+    TickCounter = 13;
     BallSpeedX = 7;
     Form1->Timer1->SetEnabled(true);
     Form1->Ball->SetLeft(100);
     Form1->Paddle1->SetTop(20);
     KeyCaptureMode = 2;
     LoadLines(kLoaded);
-    EXPECT_EQ(P1Score, 3);
-    EXPECT_EQ(TimeUsed, 41u);
+    EXPECT_EQ(TickCounter, 13);
     EXPECT_EQ(BallSpeedX, 7);
     EXPECT_TRUE(Form1->Timer1->Enabled());
     EXPECT_EQ(Form1->Ball->Left(), 100);
     EXPECT_EQ(Form1->Paddle1->Top(), 20) << "the paddle grows from its top edge";
     EXPECT_EQ(KeyCaptureMode, 2);
-    EXPECT_EQ(Form1->LblP1Score->Caption(), QStringLiteral("4")) << "the file's score shows until the next goal";
+}
+
+struct CounterCase {
+    const char* text;  // the value of the time and both score lines
+    bool taken;        // whether the counters go on from it
+    std::int32_t score;
+    std::uint32_t time;
+};
+
+void PrintTo(const CounterCase& c, std::ostream* os) { *os << c.text; }
+
+class LoadedCounter : public ::testing::TestWithParam<CounterCase> {
+protected:
+    void SetUp() override { CreateGameWindows(dir.path() + u'/'); }
+    QTemporaryDir dir;
+};
+
+// A loaded score showed the file's number, but the next goal counted on
+// from the old counter. A whole number that fits goes into the counter;
+// the label keeps the file's text, so a save gives the file back.
+TEST_P(LoadedCounter, WholeNumberThatFitsSetsTheCounterAndTheLabelKeepsTheText)
+{
+    const CounterCase& c = GetParam();
+    P1Score = 11;
+    P2Score = 12;
+    TimeUsed = 13;
+    QStringList lines = QString::fromUtf8(kInitialFile).split(u'\n', Qt::SkipEmptyParts);
+    const QString text = QString::fromUtf8(c.text);
+    lines[1] = "GameTime=" + text;
+    lines[5] = "PlayerOneScore=" + text;
+    lines[14] = "PlayerTwoScore=" + text;
+    const QByteArray file = Joined(lines);
+    WriteAll(dir.filePath("c.TKX"), file);
+    ScriptedBoxes boxes;
+    boxes.Then(ModalAnswer{TModalResult::OK, dir.filePath("c.TKX"), 0});
+    Form1->MenuItem15->Click();
+
+    EXPECT_EQ(P1Score, c.taken ? c.score : 11);
+    EXPECT_EQ(P2Score, c.taken ? c.score : 12);
+    EXPECT_EQ(TimeUsed, c.time);
+    for (TLabel* label : {Form1->LblTimeUsed, Form1->LblP1Score, Form1->LblP2Score})
+        EXPECT_EQ(label->Caption(), text) << label->Name().toStdString();
+    EXPECT_EQ(GameFileLines().Lines(), lines) << "a save right after the load gives the file back";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LoadedCounter,
+    ::testing::Values(CounterCase{"5", true, 5, 5}, CounterCase{"0", true, 0, 0}, CounterCase{" +7", true, 7, 7},
+                      CounterCase{"$10", true, 16, 16}, CounterCase{"2147483647", true, 2147483647, 2147483647u},
+                      // Fits a score, not the unsigned time.
+                      CounterCase{"-1", true, -1, 13}, CounterCase{"$FFFFFFFF", true, -1, 13},
+                      // No whole number: shown as it is, counters unchanged.
+                      CounterCase{"2147483648", false, 0, 13}, CounterCase{"abc", false, 0, 13},
+                      CounterCase{"", false, 0, 13}, CounterCase{"5 ", false, 0, 13}));
+
+// With the options dialog open, its OK after a load brought back the
+// colours from before the load. The shown dialog takes the loaded colours
+// into its colour dialogs and previews, and its OK keeps them.
+TEST_F(GameFile, LoadWhileTheOptionsDialogIsShownKeepsTheLoadedColoursOnOk)
+{
+    frmops->Show();
+    LoadLines(kLoaded);
+    EXPECT_EQ(frmops->ColorDialog3->Color(), clYellow);
+    EXPECT_EQ(frmops->ColorDialog1->Color(), clBlue);
+    EXPECT_EQ(frmops->ColorDialog2->Color(), clWhite);
+    EXPECT_EQ(frmops->TestBall->Brush().Color(), clYellow);
+    EXPECT_EQ(frmops->TestPaddle1->Color(), clBlue);
+    EXPECT_EQ(frmops->TestPaddle2->Color(), clWhite);
+    EXPECT_EQ(frmops->TestPaddle1->Height(), 84);
+
+    frmops->Ok->Click();
+    EXPECT_EQ(Form1->Ball->Brush().Color(), clYellow);
+    EXPECT_EQ(Form1->Paddle1->Color(), clBlue);
+    EXPECT_EQ(Form1->Paddle2->Color(), clWhite);
+    EXPECT_EQ(Form1->Paddle1->Height(), 84);
+    EXPECT_EQ(Form1->Paddle2->Height(), 36);
+    EXPECT_EQ(P1DownKey, 83);
+    EXPECT_EQ(AppliedLines(), FirstRows(std::size(kRows))) << "OK keeps every loaded setting";
 }
 
 TEST_F(GameFile, CrLfFileAndLinesAfterLine22LoadTheSame)
@@ -553,12 +637,21 @@ INSTANTIATE_TEST_SUITE_P(
         ValueCase{22, "Level=$3", [] { return Form1->MenuItem10->Checked() && !Form1->MenuItem11->Checked() && Form1->Timer1->Interval() == 50 && LevelSpeed == 40; }},
         ValueCase{22, "Level=1", [] { return Form1->MenuItem11->Checked() && !Form1->MenuItem10->Checked() && Form1->Timer1->Interval() == 100 && LevelSpeed == 10; }},
         ValueCase{22, "Level=2", [] { return Form1->MenuItem9->Checked() && !Form1->MenuItem11->Checked() && Form1->Timer1->Interval() == 75 && LevelSpeed == 22; }},
-        ValueCase{12, "PlayerOneSize=50", [] { return frmops->P1Size->Value() == 10 && Form1->Paddle1->Height() == 600 && frmops->TestPaddle1->Height() == 600; }},
-        ValueCase{12, "PlayerOneSize=0", [] { return frmops->P1Size->Value() == 1 && Form1->Paddle1->Height() == 0 && frmops->TestPaddle1->Height() == 0; }},
-        ValueCase{12, "PlayerOneSize=-2", [] { return frmops->P1Size->Value() == 1 && Form1->Paddle1->Height() == 0 && frmops->TestPaddle1->Height() == 0; }},
-        ValueCase{12, "PlayerOneSize=2147483647", [] { return frmops->P1Size->Value() == 10 && Form1->Paddle1->Height() == 2147483647; }},
-        ValueCase{8, "PlayerOnePosition=9", [] { return frmops->P1IQ->Position() == 9; }},
-        ValueCase{17, "PlayerTwoPosition=-3", [] { return frmops->P2IQ->Position() == -3; }},
+        // Heights follow the size the field holds (a 50 gave a paddle of
+        // 600 pixels, a 0 none at all while the field showed 10 and 1).
+        ValueCase{12, "PlayerOneSize=50", [] { return frmops->P1Size->Value() == 10 && Form1->Paddle1->Height() == 120 && frmops->TestPaddle1->Height() == 120; }},
+        ValueCase{12, "PlayerOneSize=0", [] { return frmops->P1Size->Value() == 1 && Form1->Paddle1->Height() == 12 && frmops->TestPaddle1->Height() == 12; }},
+        ValueCase{12, "PlayerOneSize=-2", [] { return frmops->P1Size->Value() == 1 && Form1->Paddle1->Height() == 12 && frmops->TestPaddle1->Height() == 12; }},
+        ValueCase{12, "PlayerOneSize=2147483647", [] { return frmops->P1Size->Value() == 10 && Form1->Paddle1->Height() == 120; }},
+        ValueCase{12, "PlayerOneSize=$A", [] { return frmops->P1Size->Value() == 10 && Form1->Paddle1->Height() == 120 && frmops->TestPaddle1->Height() == 120; }},
+        // Skills are held to the slider's 1 to 4 (a 0 made the computer
+        // never move while the slider showed "Low"), and saved so.
+        ValueCase{8, "PlayerOnePosition=9", [] { return frmops->P1IQ->Position() == 4 && GameFileLines().Strings(8) == QLatin1String("PlayerOnePosition=4"); }},
+        ValueCase{8, "PlayerOnePosition=5", [] { return frmops->P1IQ->Position() == 4 && GameFileLines().Strings(8) == QLatin1String("PlayerOnePosition=4"); }},
+        ValueCase{8, "PlayerOnePosition=0", [] { return frmops->P1IQ->Position() == 1 && GameFileLines().Strings(8) == QLatin1String("PlayerOnePosition=1"); }},
+        ValueCase{17, "PlayerTwoPosition=-3", [] { return frmops->P2IQ->Position() == 1 && GameFileLines().Strings(17) == QLatin1String("PlayerTwoPosition=1"); }},
+        ValueCase{17, "PlayerTwoPosition=-2147483648", [] { return frmops->P2IQ->Position() == 1; }},
+        ValueCase{17, "PlayerTwoPosition=1", [] { return frmops->P2IQ->Position() == 1; }},
         ValueCase{7, "PlayerOneAuto=1", [] { return frmops->P1Auto->Checked(); }},
         ValueCase{7, "PlayerOneAuto=true", [] { return frmops->P1Auto->Checked(); }},
         ValueCase{7, "PlayerOneAuto=2.5", [] { return frmops->P1Auto->Checked(); }},
@@ -577,7 +670,6 @@ struct FailureCase {
     int line;
     const char* text;  // the whole line
     const char* error;
-    int rowsApplied;  // how many rows, in order of application, stay applied
 };
 
 void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.text; }
@@ -588,8 +680,14 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_P(LoadFailure, StopsAtTheBadValueKeepingWhatCameBefore)
+// A bad value used to leave the rows before it applied: half a file.
+// Every line is read and converted first; the first error is the one a
+// load line by line meets, and then nothing at all changes.
+TEST_P(LoadFailure, ShowsTheFirstBadValueAndChangesNothing)
 {
+    P1Score = 2;
+    TimeUsed = 9;
+    const QByteArray before = GameFileLines().Text();
     ScriptedBoxes boxes;
     QStringList lines = kLoaded;
     lines[GetParam().line] = QString::fromUtf8(GetParam().text);
@@ -600,24 +698,68 @@ TEST_P(LoadFailure, StopsAtTheBadValueKeepingWhatCameBefore)
     ASSERT_EQ(boxes.Seen().size(), 2u);
     EXPECT_EQ(boxes.Seen()[1].kind, ModalKind::Error);
     EXPECT_EQ(boxes.Seen()[1].text, ErrorBoxText(QString::fromUtf8(GetParam().error)));
-    EXPECT_EQ(AppliedLines(), FirstRows(GetParam().rowsApplied));
+    EXPECT_EQ(AppliedLines(), std::vector<int>{});
+    EXPECT_EQ(GameFileLines().Text(), before);
+    EXPECT_EQ(P1Score, 2);
+    EXPECT_EQ(TimeUsed, 9u);
+    EXPECT_EQ(Form1->Timer1->Interval(), 100);
+    EXPECT_EQ(P1DownCustomKey, 0);
     EXPECT_EQ(Form1->OpenDialog1->FileName(), dir.filePath("bad.TKX"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Values, LoadFailure,
     ::testing::Values(
-        FailureCase{2, "BallColour=red", "\"red\" is an invalid integer", 1},
-        FailureCase{22, "Level=abc", "\"abc\" is an invalid integer", 2},
-        FailureCase{22, "Level=", "\"\" is an invalid integer", 2},
-        FailureCase{7, "PlayerOneAuto=yes", "\"yes\" is not a valid boolean.", 5},
-        FailureCase{8, "PlayerOnePosition=abc", "\"abc\" is an invalid integer", 6},
-        FailureCase{10, "PlayerOneUp=87", "\"PlayerOneUp=87\" is an invalid integer", 8},
-        FailureCase{11, "PlayerOneUp= 87 ", "\" 87 \" is an invalid integer", 9},
-        FailureCase{12, "PlayerOneSize=2147483648", "\"2147483648\" is an invalid integer", 10},
-        FailureCase{16, "PlayerTwoAuto=maybe", "\"maybe\" is not a valid boolean.", 13},
-        FailureCase{18, "PlayerTwoColour=clred1", "\"clred1\" is an invalid integer", 15},
-        FailureCase{21, "PlayerTwoSize=3.0", "\"3.0\" is an invalid integer", 18}));
+        FailureCase{2, "BallColour=red", "\"red\" is an invalid integer"},
+        FailureCase{22, "Level=abc", "\"abc\" is an invalid integer"},
+        FailureCase{22, "Level=", "\"\" is an invalid integer"},
+        FailureCase{7, "PlayerOneAuto=yes", "\"yes\" is not a valid boolean."},
+        FailureCase{8, "PlayerOnePosition=abc", "\"abc\" is an invalid integer"},
+        FailureCase{10, "PlayerOneUp=87", "\"PlayerOneUp=87\" is an invalid integer"},
+        FailureCase{11, "PlayerOneUp= 87 ", "\" 87 \" is an invalid integer"},
+        FailureCase{12, "PlayerOneSize=2147483648", "\"2147483648\" is an invalid integer"},
+        FailureCase{16, "PlayerTwoAuto=maybe", "\"maybe\" is not a valid boolean."},
+        FailureCase{18, "PlayerTwoColour=clred1", "\"clred1\" is an invalid integer"},
+        FailureCase{21, "PlayerTwoSize=3.0", "\"3.0\" is an invalid integer"}));
+
+// Values are converted in the order they are applied, not the file's: of
+// a bad Boolean on line 7 and a bad level on line 22, the level is named.
+TEST_F(GameFile, FirstErrorIsTheFirstInTheOrderOfApplication)
+{
+    QStringList lines = kLoaded;
+    lines[7] = "PlayerOneAuto=yes";
+    lines[22] = "Level=x";
+    LoadLines(lines);
+    EXPECT_EQ(Errors(), std::vector<QString>{ErrorBoxText("\"x\" is an invalid integer")});
+    EXPECT_EQ(AppliedLines(), std::vector<int>{});
+}
+
+// Computer player 1 reacts while the ball is within its skill times 100
+// pixels of the left edge: a loaded 0 never moved it, a 9 reached across
+// the field. It plays by the skill held to 1 to 4.
+TEST_F(GameFile, ComputerPlaysByTheLoadedSkillAsTheSliderHoldsIt)
+{
+    struct Case {
+        const char* skill;
+        int ballLeft;
+        bool moves;
+    };
+    const Case cases[] = {{"0", 50, true}, {"-3", 50, true}, {"1", 150, false}, {"4", 350, true},
+                          {"5", 450, false}, {"9", 450, false}};
+    for (const Case& c : cases) {
+        QStringList lines = kLoaded;
+        lines[8] = QStringLiteral("PlayerOnePosition=") + c.skill;
+        LoadLines(lines);
+        ASSERT_TRUE(frmops->P1Auto->Checked());
+        Form1->Paddle1->SetTop(0);
+        Form1->Ball->SetLeft(c.ballLeft);
+        Form1->Ball->SetTop(300);
+        BallSpeedX = BallSpeedY = 0;
+        Form1->Timer1Timer(Form1->Timer1);
+        EXPECT_EQ(Form1->Paddle1->Top(), c.moves ? 20 : 0) << "skill " << c.skill;
+    }
+    EXPECT_TRUE(Errors().empty());
+}
 
 TEST_F(GameFile, ColourTextOver255CharactersIsJudgedByItsFirst255)
 {
@@ -696,9 +838,10 @@ TEST_F(GameFile, FileThatCannotBeOpenedGoesToTheErrorBox)
     EXPECT_EQ(AppliedLines(), std::vector<int>{});
 }
 
-// Escape and the close box keep the dialog's name, so the same file loads
-// again; its Cancel button empties the name and nothing is loaded.
-TEST_F(GameFile, DismissedOpenDialogLoadsByTheNameItKeeps)
+// Escape and the close box keep the dialog's name; they used to load that
+// file again over the game (and show its error again). Only a confirmed
+// file loads; the dialog opens showing the name it keeps.
+TEST_F(GameFile, DismissedOpenDialogLoadsNothing)
 {
     Load({TModalResult::Closed, {}, 0});
     Load({TModalResult::Cancel, {}, 0});
@@ -708,13 +851,20 @@ TEST_F(GameFile, DismissedOpenDialogLoadsByTheNameItKeeps)
     WriteAll(Path("a.TKX"), Joined(kLoaded));
     LoadFile(Path("a.TKX"));
     frmops->P1Name->SetText("changed");
+    P1Score = 0;
     Load({TModalResult::Closed, {}, 0});
     EXPECT_EQ(boxes.Seen().back().fileName, Path("a.TKX")) << "the dialog opens showing the name it holds";
-    EXPECT_EQ(frmops->P1Name->Text(), QStringLiteral("Ann")) << "the same file was loaded again";
+    EXPECT_EQ(Form1->OpenDialog1->FileName(), Path("a.TKX"));
+    EXPECT_EQ(frmops->P1Name->Text(), QStringLiteral("changed"));
+    EXPECT_EQ(P1Score, 0);
 
-    frmops->P1Name->SetText("changed");
     Load({TModalResult::Cancel, {}, 0});
     EXPECT_EQ(Form1->OpenDialog1->FileName(), QString());
     EXPECT_EQ(frmops->P1Name->Text(), QStringLiteral("changed"));
-    EXPECT_TRUE(Errors().empty());
+
+    // A file that failed is not read again either.
+    WriteAll(Path("bad.TKX"), "[General]\n");
+    LoadFile(Path("bad.TKX"));
+    Load({TModalResult::Closed, {}, 0});
+    EXPECT_EQ(Errors().size(), 1u);
 }
