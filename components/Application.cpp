@@ -10,11 +10,14 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSocketNotifier>
 
 #include <csignal>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 TApplication* Application = nullptr;
@@ -97,6 +100,38 @@ private:
 };
 
 int errorBoxDepth = 0;
+
+// A signal to end comes in on any thread at any moment: its handler only
+// writes a byte into this pipe, and the event loop reads it.
+int endSignalPipe[2] = {-1, -1};
+
+void OnEndSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(endSignalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+// Once per process (tests make many applications in one).
+void EndOnSignals()
+{
+    if (endSignalPipe[0] >= 0 || ::pipe2(endSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(endSignalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char bytes[64];
+        while (::read(endSignalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        if (!Application) return;
+        if (TForm* main = Application->MainForm()) main->Close();
+        Application->Terminate();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
 
 struct ProgramFolderOfTests {
     QString folder;
@@ -223,6 +258,7 @@ void TApplication::Initialize()
     QApplication::setQuitOnLastWindowClosed(false);
     static KeyRouter router;
     qApp->installEventFilter(&router);
+    EndOnSignals();
     Location();
 }
 

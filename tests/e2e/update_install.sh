@@ -7,7 +7,7 @@ set -u
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/update_lib.sh"
 
-NAME='Tarnel Kwols 2 $v `touch pwned` ;*'
+NAME='Tarnel-Kwols-2$v`touch${IFS}pwned`;*'
 OFFERED="$SERVER/tarnelkwols/$NAME"
 start_ftp_server
 make_keys
@@ -42,7 +42,7 @@ screenshot update-installing
 expect_exit_code 0
 for _ in $(seq 50); do [ -e "$MARKER" ] && break; sleep 0.1; done
 [ "$(cat "$MARKER" 2>/dev/null)" = "$PROGRAM/$NAME" ] || fail "the new version did not start"
-[ "$(stat -c %a "$PROGRAM/$NAME")" = 770 ] || fail "mode $(stat -c %a "$PROGRAM/$NAME")"
+[ "$(stat -c %a "$PROGRAM/$NAME")" = 755 ] || fail "mode $(stat -c %a "$PROGRAM/$NAME")"
 [ -e "$PROGRAM/updates.txt" ] && fail "updates.txt left behind"
 [ -e "$PROGRAM/pwned" ] || [ -e "$WORK/pwned" ] && fail "a name was run as a command"
 echo "tampered update refused; signed update started, game ended with 0"

@@ -50,7 +50,7 @@ protected:
 };
 
 // Fetches into the program folder under the file's own name.
-FetchEnd FetchHere(const QString& name) { return FetchFromUpdateServer(name, name, 60'000); }
+FetchOutcome FetchHere(const QString& name) { return FetchFromUpdateServer(name, name, 60'000, 1 << 20); }
 
 class FetchName : public Fetch, public ::testing::WithParamInterface<const char*> {};
 
@@ -140,7 +140,7 @@ TEST_F(Fetch, ScriptNeverHoldsThePassword)
     EXPECT_FALSE(script.contains(kPassword.toUtf8()));
     EXPECT_FALSE(script.contains("id"));  // no piece of it, escaped or not
     EXPECT_FALSE(script.contains("player"));
-    EXPECT_TRUE(script.startsWith("exec ftp -n -g -q 30 -- '127.0.0.1' '"));
+    EXPECT_TRUE(script.startsWith("exec ftp -v -n -g -q 30 -- '127.0.0.1' '"));
     EXPECT_TRUE(script.endsWith("\nquit _end\n"));
     // Yet the same account does log in: the fetch works with it.
     WriteFile(serverFolder + QStringLiteral("/updates.txt"), "x\n");
