@@ -156,27 +156,6 @@ Testing::ModalResponder& Responder()
     return responder;
 }
 
-// A box wraps its plain text at blanks only, so a long run without one
-// (a value of digits, a path) would run off its right edge. A zero-width
-// space every so often lets it wrap there; nothing of it is seen.
-QString WrappableText(const QString& text)
-{
-    constexpr int kLongestRun = 40;
-    QString shown;
-    shown.reserve(text.size() + text.size() / kLongestRun);
-    int run = 0;
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            run = 0;
-        } else if (++run > kLongestRun && !c.isLowSurrogate()) {
-            shown += u'\u200B';
-            run = 1;
-        }
-        shown += c;
-    }
-    return shown;
-}
-
 // Text that looks like markup is shown as it is: the format is set before
 // the text, so no markup is ever parsed (nor an image in it loaded).
 void SetPlainText(QMessageBox& box, const QString& text)

@@ -412,6 +412,8 @@ void ApplyLayout(Tfrmupdate& f)
     f.staitus = new TListBox(&f, QStringLiteral("staitus"));
     f.staitus->SetBounds(9, 176, 335, 88);
     f.staitus->SetTabOrder(1);
+    // Long lines (paths, the server's words) wrap: no sideways scrolling.
+    f.staitus->SetWordWrap(true);
 
     f.BitBtn1 = new TBitBtn(&f, QStringLiteral("BitBtn1"));
     f.BitBtn1->SetBounds(24, 272, 152, 33);

@@ -13,7 +13,11 @@
 #include "update/UpdateSettings.h"
 #include "update/update.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QSettings>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -998,6 +1002,26 @@ TEST_F(Procedure, SigtermDuringADownloadEndsTheRunAndTheGame)
     EXPECT_FALSE(Form1->Showing());
     EXPECT_EQ(ChildCommands().filter(QRegularExpression(QStringLiteral("^(ftp|sh|chmod|rm|ping)$"))), QStringList{});
     EXPECT_EQ(FolderListing(program), before);
+}
+
+// No status line needs sideways scrolling: a long line wraps in the list,
+// a long run without blanks (a path) too, and the line keeps its text.
+TEST_F(Procedure, LongStatusLinesWrapInTheList)
+{
+    env->Set("TARNELKWOLS_UPDATE_WEB_HOST", QString());
+    env->Set("XDG_CONFIG_HOME", temp.path() + QStringLiteral("/") + QString(120, u'c'));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, temp.path() + QStringLiteral("/") + QString(120, u'c'));
+    frmupdate->Show();
+    Run();
+    ASSERT_EQ(Status().size(), 1);
+    EXPECT_TRUE(Status()[0].contains(QString(120, u'c')));
+    auto* list = qobject_cast<QListWidget*>(frmupdate->staitus->Widget());
+    ASSERT_TRUE(list);
+    QApplication::processEvents();
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(list->item(0)->text(), Status()[0]);
+    EXPECT_GT(list->visualItemRect(list->item(0)).height(), 2 * list->fontMetrics().height());
+    EXPECT_LE(list->visualItemRect(list->item(0)).width(), list->viewport()->width());
 }
 
 }  // namespace
