@@ -16,11 +16,7 @@ printf '#!/bin/sh\necho "$0" > "%s"\n' "$MARKER" >"$OFFERED"
 minisign -S -s "$WORK/keys/sec" -m "$OFFERED" -t "version:2 file:$NAME" </dev/null >/dev/null || fail "minisign -S"
 printf 'touch "%s"\n' "$MARKER" >>"$OFFERED"   # changed after signing
 
-start_game
-main=$(wait_window "Tarnel Kwols!") || fail "no main window"
-sleep 0.5
-upd=$(open_update_window "$main") || fail "no update window"
-check_for_updates "$upd"
+start_game_and_check
 # The run has ended when the program is downloaded and the description and
 # the signature are removed again.
 for _ in $(seq 100); do

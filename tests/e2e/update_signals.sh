@@ -32,11 +32,7 @@ leftovers() { ls -a "$PROGRAM" | grep -E '^(\.tarnel-kwols-update-.*|update\.sh|
 # 1. A pipe under the offered name, which the server does not have.
 describe 2 "$NAME" "Version 2"
 mkfifo "$PROGRAM/$NAME"
-start_game
-main=$(wait_window "Tarnel Kwols!") || fail "no main window"
-sleep 0.5
-upd=$(open_update_window "$main") || fail "no update window"
-check_for_updates "$upd"
+start_game_and_check
 for _ in $(seq 100); do
     [ -e "$PROGRAM/updates.txt" ] || [ -n "$(leftovers)" ] || break
     sleep 0.1
@@ -57,11 +53,7 @@ echo "pipe under the offered name: the game answered, the pipe stayed"
 minisign -S -s "$WORK/keys/sec" -m "$OFFERED" -t "version:2 file:$NAME" </dev/null >/dev/null || fail "minisign -S"
 
 # 2. SIGTERM during the download: the run ends as Exit does, then the game.
-start_game
-main=$(wait_window "Tarnel Kwols!") || fail "no main window"
-sleep 0.5
-upd=$(open_update_window "$main") || fail "no update window"
-check_for_updates "$upd"
+start_game_and_check
 wait_download
 [ -n "$(clients)" ] || fail "no FTP client under way"
 kill -TERM "$GAME_PID"
@@ -74,11 +66,7 @@ echo "SIGTERM during a download: client ended, nothing left"
 
 # 3. SIGKILL during the download: the client goes with the game; the next
 # run removes what the killed one left.
-start_game
-main=$(wait_window "Tarnel Kwols!") || fail "no main window"
-sleep 0.5
-upd=$(open_update_window "$main") || fail "no update window"
-check_for_updates "$upd"
+start_game_and_check
 wait_download
 kill -KILL "$GAME_PID"
 wait "$GAME_PID" 2>/dev/null
@@ -86,11 +74,7 @@ for _ in $(seq 20); do [ -z "$(clients)" ] && break; sleep 0.1; done
 [ -z "$(clients)" ] || fail "an FTP client lives on after SIGKILL"
 echo "SIGKILL during a download left: $(leftovers | tr '\n' ' ')"
 describe 1 "$NAME" "Nothing new"
-start_game
-main=$(wait_window "Tarnel Kwols!") || fail "no main window"
-sleep 0.5
-upd=$(open_update_window "$main") || fail "no update window"
-check_for_updates "$upd"
+start_game_and_check
 box=$(wait_window "tarnel-kwols") || fail "no message box"
 xdotool windowfocus --sync "$box" key Return
 wait_window_gone "tarnel-kwols" || fail "message box still up"
