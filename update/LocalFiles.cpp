@@ -219,7 +219,8 @@ Installed PlaceAndStart(const QString& checked, const FileIdentity& identity, co
     if (IdentityOf(checked) == identity && MoveInOneStep(checked, target)) {
         result = Installed::NotStarted;
         // The move itself sets the change time.
-        if (const FileIdentity placed = IdentityOf(target); placed.SameContentAs(identity) && placed.mode == identity.mode) {
+        const FileIdentity placed = IdentityOf(target);
+        if (placed.SameContentAs(identity) && placed.mode == identity.mode) {
             posix_spawnattr_t attributes;
             ::posix_spawnattr_init(&attributes);
             sigset_t none;

@@ -198,8 +198,9 @@ void Tfrmupdate::BitBtn1Click(TObject*)
             return;
         }
         const QString fetchedDescription = downloads->Path() + QStringLiteral("updates.txt");
-        const FetchOutcome descriptionFetch = Fetch(QStringLiteral("updates.txt"), downloads->Name() + QStringLiteral("/updates.txt"),
-                                                    kSmallFetchLimitMs, kSmallFetchBytes);
+        const FetchOutcome descriptionFetch =
+            Fetch(QStringLiteral("updates.txt"), downloads->Name() + QStringLiteral("/updates.txt"), kSmallFetchLimitMs,
+                  kSmallFetchBytes);
         if (descriptionFetch.end == FetchEnd::TooLarge) {
             fail(QStringLiteral("Error checking: The updates file is larger than 64 KiB."));
             PendingEvents();
@@ -325,7 +326,8 @@ void Tfrmupdate::BitBtn1Click(TObject*)
             fail(notPlaced);
             return;
         }
-        RunFileTool(QStringLiteral("chmod"), {QStringLiteral("%1").arg(InstalledProgramMode, 4, 8, QLatin1Char('0')), download});
+        const QString mode = QStringLiteral("%1").arg(InstalledProgramMode, 4, 8, QLatin1Char('0'));
+        RunFileTool(QStringLiteral("chmod"), {mode, download});
         StopIfEnding();
         const FileIdentity executable = IdentityOf(download);
         if (!executable.SameContentAs(downloaded)) {

@@ -7,6 +7,12 @@ set -u
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/update_lib.sh"
 
+# The X server resets when its last client goes, and takes no one
+# meanwhile: one client stays for the whole test, between the games.
+xev -root >/dev/null 2>&1 &
+HOLDER=$!
+trap 'kill "$HOLDER" 2>/dev/null; cleanup' EXIT INT TERM
+
 NAME=tarnel-kwols-2
 OFFERED="$SERVER/tarnelkwols/$NAME"
 SLOW_SERVER="--slow 200"
