@@ -51,8 +51,8 @@ struct ChildResult {
 // it ends. The child asks the kernel to end it when we die (SIGKILL, also
 // in a session of its own): a game that is killed leaves no child running.
 // That covers the child alone, not what it starts; a script execs its last
-// program for that. (A program with file capabilities, such as ping, loses
-// the request at its exec and ends by its own bound.)
+// program for that. (A program with file capabilities, such as ping, may lose
+// the request at its exec; its own bound ends it then.)
 ChildResult RunWithEvents(const QString& program, const QStringList& arguments, const ChildOptions& options = {});
 
 // Handles events for this long; returns early when the application

@@ -13,7 +13,7 @@ SLOW_SERVER="--slow 300"
 start_ftp_server
 make_keys
 describe 2 "$NAME" "Version 2"
-{ printf '#!/bin/sh\necho "$0" > "%s"\n' "$MARKER"; head -c 1500 /dev/zero | tr '\0' '#'; echo; } >"$OFFERED"
+{ printf '#!/bin/sh\necho "$0" > "%s"\n' "$MARKER"; head -c 3000 /dev/zero | tr '\0' '#'; echo; } >"$OFFERED"
 minisign -S -s "$WORK/keys/sec" -m "$OFFERED" -t "version:2 file:$NAME" </dev/null >/dev/null || fail "minisign -S"
 
 start_game_and_check
