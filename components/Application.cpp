@@ -10,11 +10,14 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QSocketNotifier>
 
 #include <csignal>
 #include <cstdio>
+#include <cerrno>
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 TApplication* Application = nullptr;
@@ -98,6 +101,38 @@ private:
 
 int errorBoxDepth = 0;
 
+// A signal to end comes in on any thread at any moment: its handler only
+// writes a byte into this pipe, and the event loop reads it.
+int endSignalPipe[2] = {-1, -1};
+
+void OnEndSignal(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(endSignalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+// Once per process (tests make many applications in one).
+void EndOnSignals()
+{
+    if (endSignalPipe[0] >= 0 || ::pipe2(endSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    auto* notifier = new QSocketNotifier(endSignalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, [] {
+        char bytes[64];
+        while (::read(endSignalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        if (!Application) return;
+        if (TForm* main = Application->MainForm()) main->Close();
+        Application->Terminate();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) ::sigaction(signal, &action, nullptr);
+}
+
 struct ProgramFolderOfTests {
     QString folder;
     bool exact = true;
@@ -119,27 +154,6 @@ Testing::ModalResponder& Responder()
 {
     static Testing::ModalResponder responder;
     return responder;
-}
-
-// A box wraps its plain text at blanks only, so a long run without one
-// (a value of digits, a path) would run off its right edge. A zero-width
-// space every so often lets it wrap there; nothing of it is seen.
-QString WrappableText(const QString& text)
-{
-    constexpr int kLongestRun = 40;
-    QString shown;
-    shown.reserve(text.size() + text.size() / kLongestRun);
-    int run = 0;
-    for (const QChar c : text) {
-        if (c.isSpace()) {
-            run = 0;
-        } else if (++run > kLongestRun && !c.isLowSurrogate()) {
-            shown += u'\u200B';
-            run = 1;
-        }
-        shown += c;
-    }
-    return shown;
 }
 
 // Text that looks like markup is shown as it is: the format is set before
@@ -223,6 +237,7 @@ void TApplication::Initialize()
     QApplication::setQuitOnLastWindowClosed(false);
     static KeyRouter router;
     qApp->installEventFilter(&router);
+    EndOnSignals();
     Location();
 }
 

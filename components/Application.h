@@ -14,7 +14,10 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Sets up key routing and takes the program folder.
+    // Sets up key routing and takes the program folder. From then on
+    // SIGTERM, SIGINT and SIGHUP (a logout, a kill, Ctrl+C) close the main
+    // window as the program's own Exit would: a handler waiting with events
+    // sees Terminated() and ends its work, and then the event loop ends.
     void Initialize();
 
     // Makes a window of class T; the first one made is the main window. The

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <csignal>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -52,7 +54,23 @@ ChildResult RunWithEvents(const QString& program, const QStringList& arguments, 
             environment.insert(QString::fromLocal8Bit(name), QString::fromLocal8Bit(value));
         process.setProcessEnvironment(environment);
     }
-    if (options.ownSession) process.setChildProcessModifier([] { ::setsid(); });
+    // Runs in the child between fork and exec: async-signal-safe calls only.
+    const pid_t parent = ::getpid();
+    const bool ownSession = options.ownSession;
+    const qint64 sizeLimit = options.fileSizeLimit;
+    process.setChildProcessModifier([parent, ownSession, sizeLimit] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(127);  // we died before the request
+        if (ownSession) ::setsid();
+        // We ignore the file-size signal; the child gets it back as usual.
+        struct sigaction usual {};
+        usual.sa_handler = SIG_DFL;
+        ::sigaction(SIGXFSZ, &usual, nullptr);
+        if (sizeLimit > 0) {
+            const rlimit limit{rlim_t(sizeLimit), rlim_t(sizeLimit)};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        }
+    });
     if (options.output) {
         process.setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(&process, &QProcess::readyReadStandardOutput,
@@ -95,7 +113,8 @@ ChildResult RunWithEvents(const QString& program, const QStringList& arguments, 
     if (options.output) options.output(process.readAllStandardOutput());
     if (timedOut) return {ChildEnd::TimedOut, -1};
     if (stopped) return {ChildEnd::Stopped, -1};
-    if (process.exitStatus() != QProcess::NormalExit) return {ChildEnd::Killed, -1};
+    // After a crash Qt's exit code holds the signal's number.
+    if (process.exitStatus() != QProcess::NormalExit) return {ChildEnd::Killed, -1, process.exitCode()};
     return {ChildEnd::Exited, process.exitCode()};
 }
 

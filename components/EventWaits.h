@@ -24,6 +24,10 @@ struct ChildOptions {
     // Ended at once when the application terminates. When false the child
     // may finish (within its time limit), waited for without events.
     bool endWithApplication = true;
+    // The most bytes a file that it writes may hold (0: no bound). A write
+    // past it ends the child at once with SIGXFSZ; the file keeps exactly
+    // the bound.
+    qint64 fileSizeLimit = 0;
     // Receives its standard output and error; unset, they go to ours.
     std::function<void(const QByteArray&)> output;
 };
@@ -39,11 +43,16 @@ enum class ChildEnd {
 struct ChildResult {
     ChildEnd end = ChildEnd::NotStarted;
     int exitCode = -1;
+    int signal = 0;  // the signal that ended it, when Killed
 };
 
 // Starts a program found on the search path with exactly these arguments,
 // no shell in between, its standard input empty, and handles events until
-// it ends.
+// it ends. The child asks the kernel to end it when we die (SIGKILL, also
+// in a session of its own): a game that is killed leaves no child running.
+// That covers the child alone, not what it starts; a script execs its last
+// program for that. (A program with file capabilities, such as ping, may lose
+// the request at its exec; its own bound ends it then.)
 ChildResult RunWithEvents(const QString& program, const QStringList& arguments, const ChildOptions& options = {});
 
 // Handles events for this long; returns early when the application

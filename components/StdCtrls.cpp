@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QSlider>
 #include <QSpinBox>
+#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QValidator>
 
@@ -233,6 +234,32 @@ void TComboBox::ShowInField()
 TListBox::TListBox(TWinControl* parent, QString name) : TControl(parent, std::move(name), new QListWidget)
 {
     list_ = static_cast<QListWidget*>(WidgetAsIs());
+}
+
+namespace {
+
+// Shows each item as it can wrap; the item's own text is left as it is.
+class WrappingDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        option->text = WrappableText(option->text);
+    }
+};
+
+}  // namespace
+
+void TListBox::SetWordWrap(bool wrap)
+{
+    list_->setWordWrap(wrap);
+    list_->setTextElideMode(wrap ? Qt::ElideNone : Qt::ElideRight);
+    list_->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    list_->setResizeMode(wrap ? QListView::Adjust : QListView::Fixed);
+    list_->setItemDelegate(wrap ? new WrappingDelegate(list_) : new QStyledItemDelegate(list_));
 }
 
 const QString& TListBox::Strings(int index) const

@@ -91,6 +91,9 @@ public:
     void Add(const QString& text);
     void Clear();
     const QStringList& Items() const { return items_; }
+    // Lines longer than the list is wide wrap, long runs without a blank
+    // too, so the list never needs sideways scrolling. Items keep their text.
+    void SetWordWrap(bool wrap);
 
 private:
     QListWidget* list_;

@@ -276,3 +276,21 @@ bool StartDetached(const QString& program, const QStringList& arguments)
 {
     return QProcess::startDetached(program, arguments);
 }
+
+QString WrappableText(const QString& text)
+{
+    constexpr int kLongestRun = 40;
+    QString shown;
+    shown.reserve(text.size() + text.size() / kLongestRun);
+    int run = 0;
+    for (const QChar c : text) {
+        if (c.isSpace()) {
+            run = 0;
+        } else if (++run > kLongestRun && !c.isLowSurrogate()) {
+            shown += u'\u200B';
+            run = 1;
+        }
+        shown += c;
+    }
+    return shown;
+}

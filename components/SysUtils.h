@@ -104,3 +104,8 @@ int RunProgram(const QString& program, const QStringList& arguments, const RunOp
 
 // Starts a program in the background, not waited for; it outlives us.
 bool StartDetached(const QString& program, const QStringList& arguments = {});
+
+// Text shown where it wraps at blanks only (a box, a wrapping list): a
+// zero-width space after every 40 characters without a blank lets a long
+// run (a value of digits, a path) wrap there too; nothing of it is seen.
+QString WrappableText(const QString& text);

@@ -7,11 +7,15 @@
 #include "update/UpdateDescription.h"
 #include "update/UpdateSettings.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 
+#include <csignal>
 #include <cstdio>
 
 namespace {
+
+int stallSeconds = FtpStallSeconds;
 
 bool HasControlCharacter(const QString& text)
 {
@@ -99,6 +103,7 @@ public:
     }
     // The client's own word that it gave a stalled transfer up.
     bool TransferAborted() const { return aborted_; }
+    const QString& Refusal() const { return refusal_; }
 
 private:
     static constexpr qsizetype kLongestLine = 4096;
@@ -114,14 +119,31 @@ private:
             else
                 shown += c;
         }
+        NoteRefusal(shown);
         const QByteArray bytes = shown.toUtf8() + '\n';
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
         std::fflush(stdout);
     }
 
+    // The first sign that the server would not serve us: an error reply
+    // before the login succeeded (a refused login among them), a lost or
+    // stalled control connection (421, also the client's own), or the
+    // client's own error about the connection.
+    void NoteRefusal(const QString& line)
+    {
+        static const QRegularExpression errorReply(QStringLiteral("^[45][0-9][0-9][ -]"));
+        if (line.startsWith(QLatin1String("230 "))) loggedIn_ = true;
+        if (!refusal_.isEmpty()) return;
+        if ((!loggedIn_ && errorReply.match(line).hasMatch()) || line.startsWith(QLatin1String("421")) ||
+            line.startsWith(QLatin1String("ftp: ")))
+            refusal_ = line;
+    }
+
     QStringDecoder decoder_{QStringDecoder::Utf8};
     QString pending_;
     bool aborted_ = false;
+    bool loggedIn_ = false;
+    QString refusal_;
 };
 
 }  // namespace
@@ -135,8 +157,11 @@ TStringList FetchScriptLines(const QString& fileName, const QString& localPath)
     // a download that lands over "update.sh" is never run as its rest.
     // -n: no ~/.netrc, the account comes below; -g: no globbing, so a name
     // with "*" never stands for other files.
-    // -q: a connection that stalls is given up.
-    QString start = QStringLiteral("exec ftp -n -g -q %1 -- ").arg(FtpStallSeconds) + ShellWord(UpdateFtpHost());
+    // -q: a connection that stalls is given up. -v: the server's replies
+    // come with their codes, so a refusal is told by its code.
+    // The shell ends in the client: the request to end it with the game
+    // (made before the exec) is the client's.
+    QString start = QStringLiteral("exec ftp -v -n -g -q %1 -- ").arg(stallSeconds) + ShellWord(UpdateFtpHost());
     if (const QString port = UpdateFtpPort(); !port.isEmpty()) start += u' ' + ShellWord(port);
     start += QStringLiteral(" <<_end");
 
@@ -153,18 +178,22 @@ TStringList FetchScriptLines(const QString& fileName, const QString& localPath)
     return lines;
 }
 
-FetchEnd FetchFromUpdateServer(const QString& fileName, const QString& localPath, int timeLimitMs)
+FetchOutcome FetchFromUpdateServer(const QString& fileName, const QString& localPath, int timeLimitMs,
+                                   qint64 sizeLimit)
 {
-    if (!IsPlainFileName(fileName)) return FetchEnd::Finished;
+    if (!IsPlainFileName(fileName)) return {};
     const QString folder = Application->Location();
     const QString script = folder + QStringLiteral("update.sh");
     WriteNewFile(script, FetchScriptLines(fileName, localPath).Text());
-    RunFileTool(QStringLiteral("chmod"), {QStringLiteral("0770"), script});
+    // Nobody but the user may change what runs as the user.
+    RunFileTool(QStringLiteral("chmod"), {QStringLiteral("0700"), script});
     ClientOutput output;
     ChildOptions options;
     options.workingFolder = folder;
     options.environment.append({QByteArray(FetchAccountVariable), AccountCommand()});
     options.timeLimitMs = timeLimitMs;
+    // The bound holds for every file the client writes; it writes one.
+    options.fileSizeLimit = sizeLimit;
     // No controlling terminal: a client asking for a password reads the
     // script, never the terminal that started the game.
     options.ownSession = true;
@@ -172,7 +201,14 @@ FetchEnd FetchFromUpdateServer(const QString& fileName, const QString& localPath
     const ChildResult run = RunWithEvents(QStringLiteral("/bin/sh"), {script}, options);
     output.Finish();
     RunFileTool(QStringLiteral("rm"), {QStringLiteral("-f"), script});
-    if (run.end == ChildEnd::Stopped) return FetchEnd::Stopped;
-    if (run.end == ChildEnd::TimedOut || output.TransferAborted()) return FetchEnd::Unfinished;
-    return FetchEnd::Finished;
+    FetchOutcome outcome{FetchEnd::Finished, output.Refusal()};
+    if (run.end == ChildEnd::Stopped)
+        outcome.end = FetchEnd::Stopped;
+    else if (run.end == ChildEnd::Killed && run.signal == SIGXFSZ)
+        outcome.end = FetchEnd::TooLarge;
+    else if (run.end == ChildEnd::TimedOut || output.TransferAborted())
+        outcome.end = FetchEnd::Unfinished;
+    return outcome;
 }
+
+void Testing::SetFtpStallSeconds(int seconds) { stallSeconds = seconds; }

@@ -10,19 +10,31 @@
 enum class FetchEnd {
     Finished,    // the client ended by itself; whether the file came, the caller looks
     Unfinished,  // ended at its time limit, or the client gave up a stalled transfer
+    TooLarge,    // ended when the file passed its size bound
     Stopped,     // ended because the application terminates
+};
+
+struct FetchOutcome {
+    FetchEnd end = FetchEnd::Finished;
+    // The client's line when the server refused the login, a connection
+    // could not be made or stalled ("530 Login incorrect."); else empty.
+    // Control characters in it are shown as "\xHH".
+    QString refusal;
 };
 
 // Fetches the plain file name from the server folder to localPath, a path
 // relative to the program folder (the caller's private place for it). The
 // client quits a connection that stalls for 30 s, and is ended after
-// timeLimitMs in all; events are handled meanwhile. It runs in a session of
-// its own, so it can never ask for input on a terminal. What it prints
-// reaches our output with control characters shown as "\xHH".
+// timeLimitMs in all, or at once when the file passes sizeLimit bytes
+// (the file then holds sizeLimit bytes); events are handled meanwhile. It
+// runs in a session of its own, so it can never ask for input on a
+// terminal. What it prints reaches our output with control characters
+// shown as "\xHH".
 // Raises the file-creation error when "update.sh" cannot be written, and an
 // error when a setting cannot be handed to the FTP client unchanged (a
 // control character in it).
-FetchEnd FetchFromUpdateServer(const QString& fileName, const QString& localPath, int timeLimitMs);
+FetchOutcome FetchFromUpdateServer(const QString& fileName, const QString& localPath, int timeLimitMs,
+                                   qint64 sizeLimit);
 
 // The lines of "update.sh" for this file. The account is not among them:
 // the script expands the environment variable FetchAccountVariable, which
@@ -32,3 +44,8 @@ inline constexpr char FetchAccountVariable[] = "TARNELKWOLS_FTP_ACCOUNT";
 
 // Seconds of silence after which the client gives a connection up.
 inline constexpr int FtpStallSeconds = 30;
+
+namespace Testing {
+// Lets a test's stalled server be given up sooner.
+void SetFtpStallSeconds(int seconds);
+}  // namespace Testing

@@ -53,26 +53,92 @@ void RunFileTool(const QString& program, const QStringList& arguments)
     RunWithEvents(program, arguments, options);
 }
 
+const QString& PrivateFolder::Prefix()
+{
+    static const QString prefix = QStringLiteral(".tarnel-kwols-update-");
+    return prefix;
+}
+
+namespace {
+
+// Removes what a private folder holds (files only: nothing else is made
+// there), given the folder opened.
+void RemoveEntries(int folder)
+{
+    const int listed = ::dup(folder);
+    if (listed < 0) return;
+    DIR* dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        const QByteArray name(entry->d_name);
+        if (name == "." || name == "..") continue;
+        if (::unlinkat(folder, entry->d_name, 0) != 0) ::unlinkat(folder, entry->d_name, AT_REMOVEDIR);
+    }
+    ::closedir(dir);
+}
+
+// The private folders that a run left when the game was killed: no live
+// run holds their lock. Another instance's live run keeps its own.
+void RemoveStaleFolders(const QString& programFolder)
+{
+    const QByteArray prefix = Encoded(PrivateFolder::Prefix());
+    const int parent = ::open(Encoded(programFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (parent < 0) return;
+    const int listed = ::dup(parent);
+    DIR* dir = listed >= 0 ? ::fdopendir(listed) : nullptr;
+    if (!dir) {
+        if (listed >= 0) ::close(listed);
+        ::close(parent);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!QByteArray(entry->d_name).startsWith(prefix)) continue;
+        const int folder = ::openat(parent, entry->d_name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (folder < 0) continue;
+        if (::flock(folder, LOCK_EX | LOCK_NB) == 0) {
+            RemoveEntries(folder);
+            ::unlinkat(parent, entry->d_name, AT_REMOVEDIR);
+        }
+        ::close(folder);
+    }
+    ::closedir(dir);
+    ::close(parent);
+}
+
+}  // namespace
+
 PrivateFolder::PrivateFolder(const QString& programFolder) : programFolder_(programFolder)
 {
-    QByteArray path = Encoded(programFolder + QStringLiteral(".tarnel-kwols-update-XXXXXX"));
-    if (!::mkdtemp(path.data()))
-        throw EFileError(QStringLiteral("Unable to create folder \"%1\"").arg(QFile::decodeName(path)));
-    name_ = QFile::decodeName(path).mid(programFolder.size());
+    RemoveStaleFolders(programFolder);
+    for (;;) {
+        QByteArray path = Encoded(programFolder + Prefix() + QStringLiteral("XXXXXX"));
+        if (!::mkdtemp(path.data())) {
+            const int error = errno;
+            throw EFileError(QStringLiteral("The program folder %1 cannot be written: %2")
+                                 .arg(Quoted(programFolder), QString::fromLocal8Bit(std::strerror(error))));
+        }
+        lock_ = ::open(path.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        struct stat st {};
+        // Another instance may have taken it for a stale one before the
+        // lock: then it is gone, and a new one is made.
+        if (lock_ >= 0 && ::flock(lock_, LOCK_EX) == 0 && ::fstat(lock_, &st) == 0 && st.st_nlink > 0) {
+            name_ = QFile::decodeName(path).mid(programFolder.size());
+            return;
+        }
+        if (lock_ >= 0) ::close(lock_);
+        lock_ = -1;
+        ::rmdir(path.constData());
+    }
 }
 
 PrivateFolder::~PrivateFolder()
 {
-    const QByteArray path = Encoded(Path());
-    if (DIR* dir = ::opendir(path.constData())) {
-        while (const dirent* entry = ::readdir(dir)) {
-            const QByteArray name(entry->d_name);
-            if (name == "." || name == "..") continue;
-            if (::unlinkat(::dirfd(dir), entry->d_name, 0) != 0) ::unlinkat(::dirfd(dir), entry->d_name, AT_REMOVEDIR);
-        }
-        ::closedir(dir);
-    }
-    ::rmdir(path.constData());
+    RemoveEntries(lock_);
+    ::rmdir(Encoded(Path()).constData());
+    ::close(lock_);  // and with it the lock
 }
 
 void WriteNewFile(const QString& path, const QByteArray& bytes)
@@ -95,14 +161,22 @@ bool MoveInOneStep(const QString& from, const QString& to)
     return ::rename(Encoded(from).constData(), Encoded(to).constData()) == 0;
 }
 
-bool CopyToNewFile(const QString& from, const QString& to)
+Copied CopyToNewFile(const QString& from, const QString& to)
 {
-    const int in = ::open(Encoded(from).constData(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
+    const QByteArray name = Encoded(from);
+    struct stat named {};
+    if (::lstat(name.constData(), &named) != 0) return Copied::Failed;
+    if (!S_ISREG(named.st_mode)) return Copied::NotARegularFile;
+    // Never waits, even when a pipe took the file's place meanwhile.
+    const int in = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (in < 0) return errno == ELOOP ? Copied::NotARegularFile : Copied::Failed;
     struct stat st {};
-    bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
-    const int out = ok ? CreateExclusively(to) : -1;
-    ok = ok && out >= 0;
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != named.st_ino || st.st_dev != named.st_dev) {
+        ::close(in);
+        return Copied::NotARegularFile;
+    }
+    const int out = CreateExclusively(to);
+    bool ok = out >= 0;
     char buffer[64 * 1024];
     while (ok) {
         const ssize_t n = ::read(in, buffer, sizeof buffer);
@@ -116,24 +190,23 @@ bool CopyToNewFile(const QString& from, const QString& to)
     ::close(in);
     if (out >= 0 && (::close(out) != 0 || !ok)) {
         ::unlink(Encoded(to).constData());
-        return false;
+        return Copied::Failed;
     }
-    return ok;
+    return ok ? Copied::Yes : Copied::Failed;
 }
 
 FileIdentity IdentityOf(const QString& path)
 {
     struct stat st {};
     if (::lstat(Encoded(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)) return {};
-    return {st.st_dev, st.st_ino, st.st_size, st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+    return {st.st_dev,          st.st_ino,          st.st_size,           st.st_mtim.tv_sec,
+            st.st_mtim.tv_nsec, st.st_ctim.tv_sec, st.st_ctim.tv_nsec, st.st_mode & 07777};
 }
 
 Installed PlaceAndStart(const QString& checked, const FileIdentity& identity, const QString& programFolder,
                         const QString& target)
 {
-    struct stat st {};
-    if (identity == FileIdentity{} || IdentityOf(checked) != identity ||
-        ::lstat(Encoded(checked).constData(), &st) != 0 || (st.st_mode & 07777) != 0770)
+    if (identity == FileIdentity{} || IdentityOf(checked) != identity || identity.mode != InstalledProgramMode)
         return Installed::NotPlaced;
 
     const int folder = ::open(Encoded(programFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -142,9 +215,12 @@ Installed PlaceAndStart(const QString& checked, const FileIdentity& identity, co
     }
     Installed result = Installed::NotPlaced;
     const QByteArray targetName = Encoded(target);
-    if (MoveInOneStep(checked, target)) {
+    // Checked again under the lock, to the change time.
+    if (IdentityOf(checked) == identity && MoveInOneStep(checked, target)) {
         result = Installed::NotStarted;
-        if (IdentityOf(target) == identity) {
+        // The move itself sets the change time.
+        const FileIdentity placed = IdentityOf(target);
+        if (placed.SameContentAs(identity) && placed.mode == identity.mode) {
             posix_spawnattr_t attributes;
             ::posix_spawnattr_init(&attributes);
             sigset_t none;

@@ -19,12 +19,17 @@
 void RunFileTool(const QString& program, const QStringList& arguments);
 
 // Made in the program folder by the constructor, removed with everything in
-// it by the destructor, on every way out of a run. Raises the file-creation
-// error when the folder cannot be made.
+// it by the destructor, on every way out of a run. A run holds a lock on its
+// folder while it lives (the system lets it go when the game dies, however
+// it dies): the constructor first removes the folders of this kind that no
+// live run holds. Raises the file-creation error, naming the program folder
+// and the reason, when the folder cannot be made.
 class PrivateFolder {
 public:
     explicit PrivateFolder(const QString& programFolder);
     ~PrivateFolder();
+    // The names that these folders take in the program folder start so.
+    static const QString& Prefix();
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;
 
@@ -34,6 +39,7 @@ public:
 
 private:
     QString programFolder_, name_;
+    int lock_ = -1;  // the folder, opened; its lock lives as long as it is open
 };
 
 // Writes a new file with these bytes (mode 0600). Whatever stands under the
@@ -47,18 +53,33 @@ void WriteNewFile(const QString& path, const QByteArray& bytes);
 bool MoveInOneStep(const QString& from, const QString& to);
 
 // Copies a regular file into a new file `to` (created as WriteNewFile
-// does); false when `from` is no regular file or the copy fails.
-bool CopyToNewFile(const QString& from, const QString& to);
+// does). Whatever stands under `from` is opened without waiting (a named
+// pipe) and without following a link, and anything but a regular file is
+// left as it is.
+enum class Copied { Yes, NotARegularFile, Failed };
+Copied CopyToNewFile(const QString& from, const QString& to);
 
 // Which file a name stands for and what it held when last written: a file
-// that changes, or another file under the name, no longer matches.
+// that changes, or another file under the name, no longer matches. The
+// change time is the system's own: a rewrite that puts the modification
+// time back still moves it.
 struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = -1;
     long long modifiedSeconds = 0;
     long modifiedNanoseconds = 0;
+    long long changedSeconds = 0;
+    long changedNanoseconds = 0;
+    mode_t mode = 0;
     bool operator==(const FileIdentity&) const = default;
+    // The same file with the same bytes, whatever happened to its mode or
+    // its name since (both move the change time).
+    bool SameContentAs(const FileIdentity& other) const
+    {
+        return device == other.device && inode == other.inode && size == other.size &&
+               modifiedSeconds == other.modifiedSeconds && modifiedNanoseconds == other.modifiedNanoseconds;
+    }
 };
 // The identity of a regular file under the name (a link is not followed);
 // an empty identity for anything else.
@@ -66,11 +87,15 @@ FileIdentity IdentityOf(const QString& path);
 
 enum class Installed { Started, NotPlaced, NotStarted };
 
-// Moves the checked file, already made executable, over `target` in the
-// program folder in one step and starts it from there in a session of its
-// own, not waited for. The folder is locked meanwhile, so another instance
-// of the game cannot put its own file under the name between the move and
-// the start; and the started file must still be the one checked.
+// The mode of an installed program: only its owner may change it.
+inline constexpr mode_t InstalledProgramMode = 0755;
+
+// Moves the checked file, already made executable (identity: taken after
+// that), over `target` in the program folder in one step and starts it
+// from there in a session of its own, not waited for. The folder is locked
+// meanwhile, so another instance of the game cannot put its own file under
+// the name between the move and the start; and the started file must still
+// be the one checked.
 // NotPlaced: the target was not touched. NotStarted: the checked file is in
 // place but could not be started.
 Installed PlaceAndStart(const QString& checked, const FileIdentity& identity, const QString& programFolder,

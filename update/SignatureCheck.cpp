@@ -1,6 +1,7 @@
 #include "update/SignatureCheck.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 
@@ -14,6 +15,9 @@ namespace {
 
 constexpr qint64 kMaxSignatureFile = 16 * 1024;  // a real one is under 400 bytes
 constexpr size_t kKeyIdBytes = 8;
+// The longest stretch of hashing without a call between pieces: the game's
+// fastest tick is 5 ms.
+constexpr qint64 kPieceMs = 4;
 
 struct PublicKey {
     std::array<unsigned char, kKeyIdBytes> keyId{};
@@ -78,30 +82,37 @@ SignatureCheck ParseSignature(const QByteArray& text, Signature& sig)
 }
 
 // BLAKE2b-512 of the whole file, read in pieces.
-bool HashFile(const QString& path, std::array<unsigned char, crypto_generichash_BYTES_MAX>& hash)
+bool HashFile(const QString& path, std::array<unsigned char, crypto_generichash_BYTES_MAX>& hash,
+              const BetweenPieces& betweenPieces)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return false;
     crypto_generichash_state state;
     crypto_generichash_init(&state, nullptr, 0, hash.size());
     QByteArray chunk(64 * 1024, Qt::Uninitialized);
+    QElapsedTimer sincePause;
+    sincePause.start();
     for (;;) {
         const qint64 n = file.read(chunk.data(), chunk.size());
         if (n < 0) return false;
         if (n == 0) break;
         crypto_generichash_update(&state, reinterpret_cast<const unsigned char*>(chunk.constData()), size_t(n));
+        if (betweenPieces && sincePause.elapsed() >= kPieceMs) {
+            betweenPieces();
+            sincePause.restart();
+        }
     }
     crypto_generichash_final(&state, hash.data(), hash.size());
     return true;
 }
 
 SignatureCheck Check(const QString& filePath, const QString& signaturePath, const QString& publicKey,
-                     QByteArray& trustedComment)
+                     const BetweenPieces& betweenPieces, QByteArray& trustedComment)
 {
     if (sodium_init() < 0) return SignatureCheck::Unreadable;
-    if (publicKey.trimmed().isEmpty()) return SignatureCheck::NoKey;
+    if (const SignatureCheck usable = CheckPublicKey(publicKey); usable != SignatureCheck::Valid) return usable;
     PublicKey key;
-    if (!ParsePublicKey(publicKey, key)) return SignatureCheck::BadKey;
+    ParsePublicKey(publicKey, key);
 
     QFile signatureFile(signaturePath);
     if (!signatureFile.open(QIODevice::ReadOnly)) return SignatureCheck::NoSignature;
@@ -112,7 +123,7 @@ SignatureCheck Check(const QString& filePath, const QString& signaturePath, cons
     if (sig.keyId != key.keyId) return SignatureCheck::OtherKey;
 
     std::array<unsigned char, crypto_generichash_BYTES_MAX> hash{};
-    if (!HashFile(filePath, hash)) return SignatureCheck::Unreadable;
+    if (!HashFile(filePath, hash, betweenPieces)) return SignatureCheck::Unreadable;
     if (crypto_sign_verify_detached(sig.signature.data(), hash.data(), hash.size(), key.key.data()) != 0)
         return SignatureCheck::Mismatch;
 
@@ -126,49 +137,60 @@ SignatureCheck Check(const QString& filePath, const QString& signaturePath, cons
     return SignatureCheck::Valid;
 }
 
-bool IsTokenSeparator(char c) { return c == ' ' || c == '\t'; }
+bool IsTokenSeparator(QChar c) { return c == u' ' || c == u'\t'; }
 
-// The token stands in the comment between separators or the comment's ends.
-bool HoldsToken(const QByteArray& comment, const QByteArray& token)
+// Exactly a "file:" token naming the file and a "version:" token naming the
+// version, in either order, and nothing else.
+bool NamesRelease(const QByteArray& comment, const OfferedRelease& release)
 {
-    for (qsizetype at = comment.indexOf(token); at >= 0; at = comment.indexOf(token, at + 1)) {
-        const qsizetype end = at + token.size();
-        if ((at == 0 || IsTokenSeparator(comment[at - 1])) && (end == comment.size() || IsTokenSeparator(comment[end])))
-            return true;
+    QString text = QString::fromUtf8(comment);
+    for (QChar& c : text)
+        if (IsTokenSeparator(c)) c = u' ';
+    const QStringList tokens = text.split(u' ', Qt::SkipEmptyParts);
+    if (tokens.size() != 2) return false;
+    int files = 0, versions = 0;
+    for (const QString& token : tokens) {
+        std::int32_t version = 0;
+        if (token == QLatin1String("file:") + release.fileName)
+            ++files;
+        else if (token.startsWith(QLatin1String("version:")) && token.size() > 8 && TryStrToInt(token.mid(8), version) &&
+                 version == release.version)
+            ++versions;
     }
-    return false;
-}
-
-// A "version:" token whose number is the offered version (so "version:2"
-// and "version:0x2" both name 2).
-bool NamesVersion(const QByteArray& comment, std::int32_t version)
-{
-    for (const QByteArray& token : QByteArray(comment).replace('\t', ' ').split(' ')) {
-        std::int32_t signedVersion = 0;
-        if (token.startsWith("version:") && token.size() > 8 &&
-            TryStrToInt(QString::fromUtf8(token.mid(8)), signedVersion) && signedVersion == version)
-            return true;
-    }
-    return false;
+    return files == 1 && versions == 1;
 }
 
 }  // namespace
 
-SignatureCheck CheckSignature(const QString& filePath, const QString& signaturePath, const QString& publicKey)
+SignatureCheck CheckSignature(const QString& filePath, const QString& signaturePath, const QString& publicKey,
+                              const BetweenPieces& betweenPieces)
 {
     QByteArray comment;
-    return Check(filePath, signaturePath, publicKey, comment);
+    return Check(filePath, signaturePath, publicKey, betweenPieces, comment);
+}
+
+SignatureCheck CheckPublicKey(const QString& publicKey)
+{
+    if (publicKey.trimmed().isEmpty()) return SignatureCheck::NoKey;
+    PublicKey key;
+    return ParsePublicKey(publicKey, key) ? SignatureCheck::Valid : SignatureCheck::BadKey;
 }
 
 SignatureCheck CheckSignature(const QString& filePath, const QString& signaturePath, const QString& publicKey,
-                              const OfferedRelease& release)
+                              const OfferedRelease& release, const BetweenPieces& betweenPieces)
 {
     QByteArray comment;
-    const SignatureCheck result = Check(filePath, signaturePath, publicKey, comment);
+    const SignatureCheck result = Check(filePath, signaturePath, publicKey, betweenPieces, comment);
     if (result != SignatureCheck::Valid) return result;
-    if (!HoldsToken(comment, "file:" + release.fileName.toUtf8()) || !NamesVersion(comment, release.version))
-        return SignatureCheck::OtherRelease;
+    if (!TokenCanName(release.fileName) || !NamesRelease(comment, release)) return SignatureCheck::OtherRelease;
     return SignatureCheck::Valid;
+}
+
+bool TokenCanName(const QString& fileName)
+{
+    for (const QChar c : fileName)
+        if (IsTokenSeparator(c)) return false;
+    return true;
 }
 
 QString SignatureCheckText(SignatureCheck result)

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 
 enum class SignatureCheck {
     Valid,
@@ -25,21 +26,33 @@ enum class SignatureCheck {
     OtherRelease,     // signed, but for another file name or version
 };
 
+// Called every few milliseconds while a file is hashed, so that the caller
+// can let events run; an exception from it ends the check.
+using BetweenPieces = std::function<void()>;
+
 // publicKey: the base64 line of a minisign .pub file (the comment line
 // before it may come too).
-SignatureCheck CheckSignature(const QString& filePath, const QString& signaturePath, const QString& publicKey);
+SignatureCheck CheckSignature(const QString& filePath, const QString& signaturePath, const QString& publicKey,
+                              const BetweenPieces& betweenPieces = {});
+
+// Valid, NoKey or BadKey: whether the setting holds a key to check with.
+SignatureCheck CheckPublicKey(const QString& publicKey);
 
 // The release that an update description offers.
 struct OfferedRelease {
     QString fileName;
     std::int32_t version = 0;
 };
-// The check above, and then the signed trusted comment must hold the tokens
-// "file:" + the file name and "version:" + the version, each standing alone
-// between blanks or tabs (or the ends), in any order, among other tokens.
-// A file name with blanks is matched whole.
+// The check above, and then the signed trusted comment must be exactly two
+// tokens, separated by blanks or tabs, in either order: "file:" + the file
+// name and "version:" + the version (any form that names the number, so
+// "version:0x2" names 2). A token of another kind fails, so the words of a
+// longer name can never pass as other tokens after a shorter one.
 SignatureCheck CheckSignature(const QString& filePath, const QString& signaturePath, const QString& publicKey,
-                              const OfferedRelease& release);
+                              const OfferedRelease& release, const BetweenPieces& betweenPieces = {});
+
+// A name that a "file:" token can name whole: no blank and no tab in it.
+bool TokenCanName(const QString& fileName);
 
 // One status line that says why a check failed.
 QString SignatureCheckText(SignatureCheck result);

@@ -18,6 +18,7 @@ constexpr Setting kFtpFolder{"Update/FtpFolder", "TARNELKWOLS_UPDATE_FTP_FOLDER"
 constexpr Setting kFtpLogin{"Update/FtpLogin", "TARNELKWOLS_UPDATE_FTP_LOGIN", ""};
 constexpr Setting kFtpPassword{"Update/FtpPassword", "TARNELKWOLS_UPDATE_FTP_PASSWORD", ""};
 constexpr Setting kPublicKey{"Update/PublicKey", "TARNELKWOLS_UPDATE_PUBLIC_KEY", ""};
+constexpr Setting kMaxSize{"Update/MaxUpdateSize", "TARNELKWOLS_UPDATE_MAX_SIZE", ""};
 
 QSettings OpenSettings()
 {
@@ -50,5 +51,12 @@ QString UpdateFtpFolder()
 QString UpdateFtpLogin() { return Value(kFtpLogin); }
 QString UpdateFtpPassword() { return Value(kFtpPassword); }
 QString UpdatePublicKey() { return Value(kPublicKey); }
+
+qint64 UpdateMaxSize()
+{
+    bool ok = false;
+    const qint64 bytes = Value(kMaxSize).trimmed().toLongLong(&ok);
+    return ok && bytes > 0 ? bytes : DefaultMaxUpdateSize;
+}
 
 QString UpdateSettingsFile() { return OpenSettings().fileName(); }

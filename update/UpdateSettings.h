@@ -19,5 +19,11 @@ QString UpdateFtpPassword();
 // The publisher's minisign public key: the base64 line of its .pub file.
 QString UpdatePublicKey();
 
+// The most bytes that the offered program may have; a download that passes
+// it is ended. A whole number of bytes above 0; anything else gives the
+// default, 256 MiB.
+qint64 UpdateMaxSize();
+inline constexpr qint64 DefaultMaxUpdateSize = 256 * 1024 * 1024;
+
 // The settings file that the values above are read from.
 QString UpdateSettingsFile();

@@ -28,6 +28,9 @@ enum class Mark { Pending, Done, Failed };
 constexpr int kPingLimitMs = 20'000;
 constexpr int kSmallFetchLimitMs = 60'000;  // the description, the signature
 constexpr int kProgramFetchLimitMs = 180'000;
+// How large the description and the signature may come; the program's
+// bound is a setting.
+constexpr qint64 kSmallFetchBytes = 64 * 1024;
 
 // Shows the row's mark for the state and hides the other two, one change
 // after the other; with events, pending events run after each change.
@@ -53,8 +56,8 @@ void AddStatus(Tfrmupdate& f, const QString& line)
 
 void PendingEvents() { Application->ProcessMessages(); }
 
-// The program is ending (Exit, or the main window's close box): the run
-// stops where it is, and its final part tidies up.
+// The program is ending (Exit, the main window's close box, a signal to
+// end): the run stops where it is, and its final part tidies up.
 struct RunStopped {};
 
 void StopIfEnding()
@@ -71,11 +74,24 @@ void Wait(int milliseconds)
 // Removes a file of the program folder; a missing one leaves nothing to do.
 void RemoveFile(const QString& path) { RunFileTool(QStringLiteral("rm"), {QStringLiteral("-f"), path}); }
 
-FetchEnd Fetch(const QString& fileName, const QString& localPath, int timeLimitMs)
+FetchOutcome Fetch(const QString& fileName, const QString& localPath, int timeLimitMs, qint64 sizeLimit)
 {
-    const FetchEnd end = FetchFromUpdateServer(fileName, localPath, timeLimitMs);
-    if (end == FetchEnd::Stopped) throw RunStopped{};
-    return end;
+    FetchOutcome outcome = FetchFromUpdateServer(fileName, localPath, timeLimitMs, sizeLimit);
+    if (outcome.end == FetchEnd::Stopped) throw RunStopped{};
+    return outcome;
+}
+
+// The client's word on why the server would not serve the file.
+QString RefusalLine(const char* prefix, const FetchOutcome& fetch)
+{
+    return QLatin1String(prefix) + QStringLiteral("The FTP client said ") + Quoted(fetch.refusal);
+}
+
+// The names that the updater gives its own files in the program folder.
+bool IsUpdatersOwnName(const QString& name)
+{
+    return name == QLatin1String("update.sh") || name == QLatin1String("updates.txt") ||
+           name.startsWith(PrivateFolder::Prefix());
 }
 
 bool running = false;  // a run waits with events: a second one never starts inside it
@@ -91,8 +107,12 @@ void Tfrmupdate::BitBtn1Click(TObject*)
     if (running) return;
     // Nothing is fetched into, or started from, a folder without an exact name.
     if (!Application->LocationIsExact()) {
+        SetRow(*this, 1, Mark::Pending);
+        SetRow(*this, 2, Mark::Pending);
+        SetRow(*this, 3, Mark::Pending);
         staitus->Clear();
         AddStatus(*this, QStringLiteral("Error: The program folder's name is unusable."));
+        SetRow(*this, 1, Mark::Failed);
         return;
     }
     running = true;
@@ -118,18 +138,34 @@ void Tfrmupdate::BitBtn1Click(TObject*)
     SetRow(*this, 2, Mark::Pending, true);
     SetRow(*this, 3, Mark::Pending, true);
     staitus->Clear();
+    // The row that an error would fail.
+    int runningRow = 1;
+    const auto fail = [this, &runningRow](const QString& line) {
+        AddStatus(*this, line);
+        SetRow(*this, runningRow, Mark::Failed);
+    };
 
     // The steps up to the start of the new version; every expected failure
-    // returns early, to the enabling of the button. An error skips that too
-    // and leaves the button disabled (the final part still runs).
+    // returns early, to the enabling of the button.
     const auto steps = [&] {
         const QString webHost = UpdateWebHost();
         if (webHost.isEmpty() || UpdateFtpHost().isEmpty()) {
-            AddStatus(*this, QStringLiteral("Error: The updater is not set up. Set WebHost and FtpHost in ") +
-                                 UpdateSettingsFile());
-            SetRow(*this, 1, Mark::Failed);
+            fail(QStringLiteral("Error: The updater is not set up. Set WebHost and FtpHost in ") + UpdateSettingsFile());
             PendingEvents();
             return;
+        }
+        // Nothing is fetched that could never be checked.
+        switch (CheckPublicKey(UpdatePublicKey())) {
+        case SignatureCheck::NoKey:
+            fail(QStringLiteral("Error: No update key is set, so no update can be verified. Set PublicKey in ") +
+                 UpdateSettingsFile());
+            PendingEvents();
+            return;
+        case SignatureCheck::BadKey:
+            fail(QStringLiteral("Error: The update key is not valid. Set PublicKey in ") + UpdateSettingsFile());
+            PendingEvents();
+            return;
+        default: break;
         }
         AddStatus(*this, QStringLiteral("Testing connection to ") + webHost);
         PendingEvents();
@@ -141,8 +177,7 @@ void Tfrmupdate::BitBtn1Click(TObject*)
         StopIfEnding();
         // Only 2 (unknown host, no network) fails; no reply (1) passes.
         if (test.end == ChildEnd::Exited && test.exitCode == 2) {
-            AddStatus(*this, QStringLiteral("Error: Test failed. Unable to connect to ") + webHost);
-            SetRow(*this, 1, Mark::Failed);
+            fail(QStringLiteral("Error: Test failed. Unable to connect to ") + webHost);
             PendingEvents();
             return;
         }
@@ -155,26 +190,37 @@ void Tfrmupdate::BitBtn1Click(TObject*)
         // One left by a run that was killed is never taken for this one's.
         const QString descriptionPath = folder + QStringLiteral("updates.txt");
         RemoveFile(descriptionPath);
-        downloads.emplace(folder);
+        try {
+            downloads.emplace(folder);
+        } catch (const EFileError& e) {
+            fail(QStringLiteral("Error checking: ") + e.Message());
+            PendingEvents();
+            return;
+        }
         const QString fetchedDescription = downloads->Path() + QStringLiteral("updates.txt");
-        if (Fetch(QStringLiteral("updates.txt"), downloads->Name() + QStringLiteral("/updates.txt"),
-                  kSmallFetchLimitMs) == FetchEnd::Unfinished) {
-            AddStatus(*this, QStringLiteral("Error checking: The updates file did not arrive whole."));
-            SetRow(*this, 1, Mark::Failed);
+        const FetchOutcome descriptionFetch =
+            Fetch(QStringLiteral("updates.txt"), downloads->Name() + QStringLiteral("/updates.txt"), kSmallFetchLimitMs,
+                  kSmallFetchBytes);
+        if (descriptionFetch.end == FetchEnd::TooLarge) {
+            fail(QStringLiteral("Error checking: The updates file is larger than 64 KiB."));
+            PendingEvents();
+            return;
+        }
+        if (descriptionFetch.end == FetchEnd::Unfinished) {
+            fail(QStringLiteral("Error checking: The updates file did not arrive whole."));
             PendingEvents();
             return;
         }
         // Moved in one step: a link standing under the name is replaced.
         if (FileExists(fetchedDescription)) MoveInOneStep(fetchedDescription, descriptionPath);
         if (!FileExists(descriptionPath)) {
-            AddStatus(*this, QStringLiteral("Error checking: Updates file does not exsist."));
-            SetRow(*this, 1, Mark::Failed);
+            if (!descriptionFetch.refusal.isEmpty()) AddStatus(*this, RefusalLine("Error checking: ", descriptionFetch));
+            fail(QStringLiteral("Error checking: Updates file does not exsist."));
             PendingEvents();
             return;
         }
         if (!ReadUpdateDescription(description)) {
-            AddStatus(*this, QStringLiteral("Error: Update file on websever corrupt."));
-            SetRow(*this, 1, Mark::Failed);
+            fail(QStringLiteral("Error: Update file on websever corrupt."));
             return;
         }
         const std::int32_t version = StrToInt(description.Strings(1));
@@ -188,17 +234,30 @@ void Tfrmupdate::BitBtn1Click(TObject*)
             ShowMessage(QStringLiteral("Version allready up to date."));
             return;
         }
+        // Nothing is fetched, checked or started for a name that is not
+        // plain, that the updater's own files take, or that a signature
+        // cannot name whole.
         const QString fileName = description.Strings(2);
         if (!IsPlainFileName(fileName)) {
-            // Nothing is fetched, checked or started for such a name.
-            AddStatus(*this, QStringLiteral("Error checking: The update's file name is not a plain file name."));
-            SetRow(*this, 1, Mark::Failed);
+            fail(QStringLiteral("Error checking: The update's file name is not a plain file name."));
+            PendingEvents();
+            return;
+        }
+        if (IsUpdatersOwnName(fileName)) {
+            fail(QStringLiteral("Error checking: The update's file name is one that the updater itself uses."));
+            PendingEvents();
+            return;
+        }
+        if (!TokenCanName(fileName)) {
+            fail(QStringLiteral("Error checking: The update's file name holds a blank or a tab, which its signature "
+                                "cannot name."));
             PendingEvents();
             return;
         }
 
         AddStatus(*this, description.Strings(3));
         SetRow(*this, 1, Mark::Done, true);
+        runningRow = 2;
         AddStatus(*this, QStringLiteral("Downloading update..."));
         AddStatus(*this, QStringLiteral("You can keep playing while this is downloading, just minamize it."));
         PendingEvents();
@@ -207,32 +266,49 @@ void Tfrmupdate::BitBtn1Click(TObject*)
         const QString program = folder + fileName;
         const QString download = downloads->Path() + QStringLiteral("program");
         const QString signature = downloads->Path() + QStringLiteral("program.minisig");
-        const FetchEnd programFetch =
-            Fetch(fileName, downloads->Name() + QStringLiteral("/program"), kProgramFetchLimitMs);
-        const FetchEnd signatureFetch = Fetch(fileName + QStringLiteral(".minisig"),
-                                              downloads->Name() + QStringLiteral("/program.minisig"), kSmallFetchLimitMs);
-        SetRow(*this, 2, Mark::Done, true);
-
-        if (programFetch == FetchEnd::Unfinished || signatureFetch == FetchEnd::Unfinished) {
-            AddStatus(*this, QStringLiteral("Error installing: The download did not arrive whole."));
-            SetRow(*this, 3, Mark::Failed);
+        const qint64 maxSize = UpdateMaxSize();
+        const FetchOutcome programFetch =
+            Fetch(fileName, downloads->Name() + QStringLiteral("/program"), kProgramFetchLimitMs, maxSize);
+        if (programFetch.end == FetchEnd::TooLarge) {
+            fail(QStringLiteral("Error installing: The update is larger than MaxUpdateSize (%1 bytes).").arg(maxSize));
+            return;
+        }
+        const FetchOutcome signatureFetch = Fetch(fileName + QStringLiteral(".minisig"),
+                                                  downloads->Name() + QStringLiteral("/program.minisig"),
+                                                  kSmallFetchLimitMs, kSmallFetchBytes);
+        if (signatureFetch.end == FetchEnd::TooLarge) {
+            fail(QStringLiteral("Error installing: The update's signature is larger than 64 KiB."));
+            return;
+        }
+        if (programFetch.end == FetchEnd::Unfinished || signatureFetch.end == FetchEnd::Unfinished) {
+            fail(QStringLiteral("Error installing: The download did not arrive whole."));
             return;
         }
         // A file of the offered name already here counts as downloaded; a
         // copy of it is checked and installed like a download.
-        if (!FileExists(download) && FileExists(program)) CopyToNewFile(program, download);
-        if (!FileExists(download)) {
-            AddStatus(*this, QStringLiteral("Error installing: File does not exsist."));
-            SetRow(*this, 3, Mark::Failed);
+        if (!FileExists(download) && FileExists(program) &&
+            CopyToNewFile(program, download) == Copied::NotARegularFile) {
+            fail(QStringLiteral("Error installing: Something other than a regular file stands under the update's name."));
             return;
         }
-        // A file that fails is never made executable nor started.
-        const FileIdentity checked = IdentityOf(download);
-        const SignatureCheck check =
-            CheckSignature(download, signature, UpdatePublicKey(), OfferedRelease{fileName, version});
+        if (!FileExists(download)) {
+            if (!programFetch.refusal.isEmpty()) AddStatus(*this, RefusalLine("Error installing: ", programFetch));
+            fail(QStringLiteral("Error installing: File does not exsist."));
+            return;
+        }
+        SetRow(*this, 2, Mark::Done, true);
+        runningRow = 3;
+
+        // A file that fails is never made executable nor started. Events
+        // run while it is hashed, so the game goes on.
+        const FileIdentity downloaded = IdentityOf(download);
+        const SignatureCheck check = CheckSignature(download, signature, UpdatePublicKey(),
+                                                    OfferedRelease{fileName, version}, [] {
+                                                        PendingEvents();
+                                                        StopIfEnding();
+                                                    });
         if (check != SignatureCheck::Valid) {
-            AddStatus(*this, SignatureCheckText(check));
-            SetRow(*this, 3, Mark::Failed);
+            fail(SignatureCheckText(check));
             return;
         }
 
@@ -244,17 +320,25 @@ void Tfrmupdate::BitBtn1Click(TObject*)
             staitus->SetStrings(last, staitus->Strings(last) + u'.');
             PendingEvents();
         }
-        RunFileTool(QStringLiteral("chmod"), {QStringLiteral("0770"), download});
-        StopIfEnding();
-        switch (PlaceAndStart(download, checked, folder, program)) {
-        case Installed::Started: break;
-        case Installed::NotPlaced:
-            AddStatus(*this, QStringLiteral("Error installing: The update could not be put in place."));
-            SetRow(*this, 3, Mark::Failed);
+        const QString notPlaced = QStringLiteral("Error installing: The update could not be put in place.");
+        // Changed since its check (to its change time): never installed.
+        if (IdentityOf(download) != downloaded) {
+            fail(notPlaced);
             return;
+        }
+        const QString mode = QStringLiteral("%1").arg(InstalledProgramMode, 4, 8, QLatin1Char('0'));
+        RunFileTool(QStringLiteral("chmod"), {mode, download});
+        StopIfEnding();
+        const FileIdentity executable = IdentityOf(download);
+        if (!executable.SameContentAs(downloaded)) {
+            fail(notPlaced);
+            return;
+        }
+        switch (PlaceAndStart(download, executable, folder, program)) {
+        case Installed::Started: break;
+        case Installed::NotPlaced: fail(notPlaced); return;
         case Installed::NotStarted:
-            AddStatus(*this, QStringLiteral("Error installing: The new version could not be started."));
-            SetRow(*this, 3, Mark::Failed);
+            fail(QStringLiteral("Error installing: The new version could not be started."));
             return;
         }
         AddStatus(*this, QStringLiteral("Complete!"));
@@ -269,6 +353,15 @@ void Tfrmupdate::BitBtn1Click(TObject*)
         steps();
     } catch (const RunStopped&) {
         // Nothing more to do: the program ends once the final part has run.
+    } catch (const Exception& e) {
+        // The error box shows it too, once the final part has run.
+        fail(e.Message());
+        BitBtn1->SetEnabled(true);
+        throw;
+    } catch (const std::exception& e) {
+        fail(QString::fromLocal8Bit(e.what()));
+        BitBtn1->SetEnabled(true);
+        throw;
     }
 
     BitBtn1->SetEnabled(true);
@@ -321,6 +414,8 @@ void ApplyLayout(Tfrmupdate& f)
     f.staitus = new TListBox(&f, QStringLiteral("staitus"));
     f.staitus->SetBounds(9, 176, 335, 88);
     f.staitus->SetTabOrder(1);
+    // Long lines (paths, the server's words) wrap: no sideways scrolling.
+    f.staitus->SetWordWrap(true);
 
     f.BitBtn1 = new TBitBtn(&f, QStringLiteral("BitBtn1"));
     f.BitBtn1->SetBounds(24, 272, 152, 33);

@@ -8,6 +8,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -89,6 +90,50 @@ TEST(RunWithEvents, OwnSessionWithoutATerminal)
     ASSERT_GT(fields.size(), 4);
     EXPECT_EQ(fields[3], pid) << "session";
     EXPECT_EQ(fields[4], "0") << "controlling terminal";
+}
+
+// A file that the child writes holds the bound at most: the write past it
+// ends the child with SIGXFSZ (which we ourselves ignore).
+TEST(RunWithEvents, TheFileSizeBoundEndsTheChildAtTheBound)
+{
+    TApplication app;
+    QTemporaryDir temp;
+    const QString file = temp.path() + QStringLiteral("/out");
+    ChildOptions options;
+    options.fileSizeLimit = 10'000;
+    const ChildResult r = RunWithEvents(
+        QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec head -c 1000000 /dev/zero > \"$1\""), QStringLiteral("sh"), file},
+        options);
+    EXPECT_EQ(r.end, ChildEnd::Killed);
+    EXPECT_EQ(r.signal, SIGXFSZ);
+    EXPECT_EQ(QFileInfo(file).size(), 10'000);
+    // Without a bound the same child writes it all.
+    EXPECT_EQ(RunWithEvents(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("exec head -c 1000000 /dev/zero > \"$1\""),
+                                                  QStringLiteral("sh"), file})
+                  .end,
+              ChildEnd::Exited);
+    EXPECT_EQ(QFileInfo(file).size(), 1'000'000);
+}
+
+// Every child, in a session of its own too, has asked the kernel to end it
+// when we die, so a killed game leaves no child running.
+TEST(RunWithEvents, EveryChildEndsWhenWeDie)
+{
+    TApplication app;
+    const QString askKernel = QStringLiteral(
+        "import ctypes, sys\n"
+        "s = ctypes.c_int(0)\n"
+        "ctypes.CDLL(None).prctl(2, ctypes.byref(s))\n"  // PR_GET_PDEATHSIG
+        "print(s.value)\n");
+    for (const bool ownSession : {false, true}) {
+        QByteArray output;
+        ChildOptions options;
+        options.ownSession = ownSession;
+        options.output = [&](const QByteArray& bytes) { output += bytes; };
+        ASSERT_EQ(RunWithEvents(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), askKernel}, options).end,
+                  ChildEnd::Exited);
+        EXPECT_EQ(output.trimmed().toInt(), SIGKILL) << "own session: " << ownSession;
+    }
 }
 
 // When the application is asked to end, a running child is ended at once,

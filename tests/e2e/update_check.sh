@@ -6,6 +6,7 @@ set -u
 . "$(dirname "$0")/update_lib.sh"
 
 start_ftp_server
+make_keys
 describe 1 tarnel-kwols-2 "Nothing new"
 start_game
 main=$(wait_window "Tarnel Kwols!") || fail "no main window"

@@ -7,7 +7,7 @@ set -u
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/update_lib.sh"
 
-NAME='Tarnel Kwols 2 $v `touch pwned` ;*'
+NAME='Tarnel-Kwols-2$v`touch${IFS}pwned`;*'
 OFFERED="$SERVER/tarnelkwols/$NAME"
 start_ftp_server
 make_keys
@@ -16,11 +16,7 @@ printf '#!/bin/sh\necho "$0" > "%s"\n' "$MARKER" >"$OFFERED"
 minisign -S -s "$WORK/keys/sec" -m "$OFFERED" -t "version:2 file:$NAME" </dev/null >/dev/null || fail "minisign -S"
 printf 'touch "%s"\n' "$MARKER" >>"$OFFERED"   # changed after signing
 
-start_game
-main=$(wait_window "Tarnel Kwols!") || fail "no main window"
-sleep 0.5
-upd=$(open_update_window "$main") || fail "no update window"
-check_for_updates "$upd"
+start_game_and_check
 # The run has ended when the program is downloaded and the description and
 # the signature are removed again.
 for _ in $(seq 100); do
@@ -42,7 +38,7 @@ screenshot update-installing
 expect_exit_code 0
 for _ in $(seq 50); do [ -e "$MARKER" ] && break; sleep 0.1; done
 [ "$(cat "$MARKER" 2>/dev/null)" = "$PROGRAM/$NAME" ] || fail "the new version did not start"
-[ "$(stat -c %a "$PROGRAM/$NAME")" = 770 ] || fail "mode $(stat -c %a "$PROGRAM/$NAME")"
+[ "$(stat -c %a "$PROGRAM/$NAME")" = 755 ] || fail "mode $(stat -c %a "$PROGRAM/$NAME")"
 [ -e "$PROGRAM/updates.txt" ] && fail "updates.txt left behind"
 [ -e "$PROGRAM/pwned" ] || [ -e "$WORK/pwned" ] && fail "a name was run as a command"
 echo "tampered update refused; signed update started, game ended with 0"

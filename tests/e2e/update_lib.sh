@@ -54,3 +54,13 @@ open_update_window() {
 
 # Clicks "Check for updates".
 check_for_updates() { click_at "$1" 100 288; }
+
+# Starts the game, opens Help, Update... and clicks "Check for updates";
+# sets main and upd to the two windows' ids.
+start_game_and_check() {
+    start_game
+    main=$(wait_window "Tarnel Kwols!") || fail "no main window"
+    sleep 0.5
+    upd=$(open_update_window "$main") || fail "no update window"
+    check_for_updates "$upd"
+}

@@ -13,14 +13,10 @@ SLOW_SERVER="--slow 300"
 start_ftp_server
 make_keys
 describe 2 "$NAME" "Version 2"
-{ printf '#!/bin/sh\necho "$0" > "%s"\n' "$MARKER"; head -c 1500 /dev/zero | tr '\0' '#'; echo; } >"$OFFERED"
+{ printf '#!/bin/sh\necho "$0" > "%s"\n' "$MARKER"; head -c 3000 /dev/zero | tr '\0' '#'; echo; } >"$OFFERED"
 minisign -S -s "$WORK/keys/sec" -m "$OFFERED" -t "version:2 file:$NAME" </dev/null >/dev/null || fail "minisign -S"
 
-start_game
-main=$(wait_window "Tarnel Kwols!") || fail "no main window"
-sleep 0.5
-upd=$(open_update_window "$main") || fail "no update window"
-check_for_updates "$upd"
+start_game_and_check
 # The program's download has begun when its private file stands beside
 # the game.
 download=""

@@ -41,6 +41,11 @@ TEST(ProgramFolderName, InexactFolderIsLeftAloneByStartUpAndTheUpdater)
     frmupdate->BitBtn1->Click();
     EXPECT_EQ(frmupdate->staitus->Items(),
               QStringList{"Error: The program folder's name is unusable."});
+    // Its row fails, as with every other failure; the button stays.
+    EXPECT_TRUE(frmupdate->err1->Visible());
+    EXPECT_FALSE(frmupdate->no1->Visible() || frmupdate->yes1->Visible());
+    EXPECT_TRUE(frmupdate->no2->Visible() && frmupdate->no3->Visible());
+    EXPECT_TRUE(frmupdate->BitBtn1->Enabled());
     EXPECT_TRUE(boxes.Seen().empty());
     EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
     EXPECT_EQ(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

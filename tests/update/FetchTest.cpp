@@ -8,6 +8,11 @@
 #include "update/FetchScript.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QSet>
+#include <QTimer>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -50,7 +55,7 @@ protected:
 };
 
 // Fetches into the program folder under the file's own name.
-FetchEnd FetchHere(const QString& name) { return FetchFromUpdateServer(name, name, 60'000); }
+FetchOutcome FetchHere(const QString& name) { return FetchFromUpdateServer(name, name, 60'000, 1 << 20); }
 
 class FetchName : public Fetch, public ::testing::WithParamInterface<const char*> {};
 
@@ -140,7 +145,7 @@ TEST_F(Fetch, ScriptNeverHoldsThePassword)
     EXPECT_FALSE(script.contains(kPassword.toUtf8()));
     EXPECT_FALSE(script.contains("id"));  // no piece of it, escaped or not
     EXPECT_FALSE(script.contains("player"));
-    EXPECT_TRUE(script.startsWith("exec ftp -n -g -q 30 -- '127.0.0.1' '"));
+    EXPECT_TRUE(script.startsWith("exec ftp -v -n -g -q 30 -- '127.0.0.1' '"));
     EXPECT_TRUE(script.endsWith("\nquit _end\n"));
     // Yet the same account does log in: the fetch works with it.
     WriteFile(serverFolder + QStringLiteral("/updates.txt"), "x\n");
@@ -191,6 +196,41 @@ TEST_F(Fetch, ScriptThatCannotBeWrittenRaisesTheCreationError)
         EXPECT_EQ(e.Message(), QStringLiteral("Unable to create file \"%1update.sh\"").arg(program));
     }
     EXPECT_EQ(FolderEntries(program), QStringList{QStringLiteral("update.sh")});
+}
+
+// The script that runs as the user is the user's alone: 0700 while the
+// client runs (0600 before its chmod), never writable by the group.
+TEST_F(Fetch, TheScriptIsTheUsersAlone)
+{
+    WriteFile(serverFolder + QStringLiteral("/file"), "x\n");
+    QSet<uint> modes;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        struct stat st {};
+        if (::lstat(QFile::encodeName(program + QStringLiteral("update.sh")).constData(), &st) == 0)
+            modes.insert(st.st_mode & 07777);
+    });
+    watch.start();
+    FetchHere(QStringLiteral("file"));
+    watch.stop();
+    EXPECT_TRUE(modes.contains(0700));
+    modes.remove(0700);
+    modes.remove(0600);
+    EXPECT_TRUE(modes.isEmpty());
+}
+
+// A file past the bound ends the fetch at the bound; one of exactly the
+// bound arrives whole.
+TEST_F(Fetch, TheSizeBoundEndsTheFetchAtTheBound)
+{
+    WriteFile(serverFolder + QStringLiteral("/big"), QByteArray(200'000, 'b'));
+    EXPECT_EQ(FetchFromUpdateServer(QStringLiteral("big"), QStringLiteral("big"), 60'000, 100'000).end,
+              FetchEnd::TooLarge);
+    EXPECT_EQ(QFileInfo(program + QStringLiteral("big")).size(), 100'000);
+    EXPECT_EQ(FetchFromUpdateServer(QStringLiteral("big"), QStringLiteral("big"), 60'000, 200'000).end,
+              FetchEnd::Finished);
+    EXPECT_EQ(ReadFile(program + QStringLiteral("big")), QByteArray(200'000, 'b'));
 }
 
 }  // namespace

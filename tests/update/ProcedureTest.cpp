@@ -10,9 +10,14 @@
 #include "components/SysUtils.h"
 #include "game/TarnelKwols.h"
 #include "update/FetchScript.h"
+#include "update/UpdateSettings.h"
 #include "update/update.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QListWidget>
+#include <QScrollBar>
+#include <QSettings>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -23,6 +28,8 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,7 +41,8 @@ namespace {
 
 const QString kLogin = QStringLiteral("tk");
 const QString kPassword = QStringLiteral("pa ss \"$`;*");
-const QString kOffered = QStringLiteral("Tarnel Kwols 2 $v `x` ;*'");
+// No blank or tab: a signature's token could not name it whole.
+const QString kOffered = QStringLiteral("Tarnel-Kwols-2$v`x`;*'\"\\");
 
 class Procedure : public ::testing::Test {
 public:
@@ -72,11 +80,22 @@ public:
         env->Set("TARNELKWOLS_UPDATE_PUBLIC_KEY", publisher->PublicKeyLine());
         CreateGameWindows(program);
         startEntries = FolderEntries(program);
+        // A stalled server is given up after 2 s, not 30.
+        Testing::SetFtpStallSeconds(2);
     }
     void TearDown() override
     {
+        Testing::SetFtpStallSeconds(FtpStallSeconds);
         delete Application;
         Testing::SetProgramFolder({});
+    }
+    // The run's private download of the program, while there is one.
+    QString PrivateDownload() const
+    {
+        for (const QString& name : FolderEntries(program))
+            if (name.startsWith(QLatin1String(".tarnel-kwols-update-")) && FileExists(program + name + QStringLiteral("/program")))
+                return program + name + QStringLiteral("/program");
+        return {};
     }
 
     void Describe(const QByteArray& version, const QByteArray& fileName, const QByteArray& message = "Faster ball")
@@ -87,9 +106,10 @@ public:
     }
     // A new version that leaves a marker when it runs, signed by `signer`
     // with this trusted comment (by default naming the file and version 2).
-    void OfferProgram(const MinisignKeys* signer, const QString& comment = ReleaseComment("2"))
+    void OfferProgram(const MinisignKeys* signer, const QString& comment = ReleaseComment("2"),
+                      const QString& name = kOffered)
     {
-        const QString path = serverFolder + u'/' + kOffered;
+        const QString path = serverFolder + u'/' + name;
         WriteFile(path, "#!/bin/sh\necho \"$0\" > '" + marker.toUtf8() + "'\n");
         if (signer) {
             if (comment.isNull())
@@ -106,7 +126,7 @@ public:
     void InstallOlderVersion()
     {
         WriteFile(program + kOffered, "#!/bin/sh\necho older version\n");
-        ASSERT_EQ(::chmod(QFile::encodeName(program + kOffered).constData(), 0770), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(program + kOffered).constData(), 0755), 0);
     }
     // A server of other behaviour in place of the plain one.
     void RestartServer(const QStringList& behaviour)
@@ -171,6 +191,8 @@ MinisignKeys* Procedure::publisher = nullptr;
 MinisignKeys* Procedure::stranger = nullptr;
 
 const QString kOtherRelease = QStringLiteral("Error installing: The update's signature is for another file or version.");
+const QString kNotAFile = QStringLiteral("Error installing: Something other than a regular file stands under the update's name.");
+const QString kOwnName = QStringLiteral("Error checking: The update's file name is one that the updater itself uses.");
 
 struct Outcome {
     const char* name;
@@ -233,8 +255,41 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"FileNameWithAControlCharacter", SETUP(p.Describe("2", "tarnel\tkwols")),
                 QStringLiteral("Error checking: The update's file name is not a plain file name."),
                 "failed pending pending"},
-        Outcome{"DownloadMissing", SETUP(p.Describe("2", "not on the server")),
-                QStringLiteral("Error installing: File does not exsist."), "done done failed"},
+        Outcome{"DownloadMissing", SETUP(p.Describe("2", "not-on-the-server")),
+                QStringLiteral("Error installing: File does not exsist."), "done failed pending"},
+        Outcome{"PipeUnderTheOfferedName",
+                SETUP(p.Describe("2", kOffered.toUtf8());
+                      ASSERT_EQ(::mkfifo(QFile::encodeName(p.program + kOffered).constData(), 0600), 0)),
+                kNotAFile, "done failed pending"},
+        Outcome{"LinkToAPipeUnderTheOfferedName",
+                SETUP(p.Describe("2", kOffered.toUtf8()); const QString pipe = p.temp.path() + QStringLiteral("/pipe");
+                      ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+                      ASSERT_TRUE(QFile::link(pipe, p.program + kOffered))),
+                kNotAFile, "done failed pending"},
+        Outcome{"FolderUnderTheOfferedName",
+                SETUP(p.Describe("2", kOffered.toUtf8()); ASSERT_TRUE(QDir().mkdir(p.program + kOffered))), kNotAFile,
+                "done failed pending"},
+        Outcome{"FileNameWithABlank",
+                SETUP(p.Describe("2", "tarnel kwols 2");
+                      p.OfferProgram(p.publisher, QStringLiteral("version:2 file:tarnel kwols 2"), QStringLiteral("tarnel kwols 2"))),
+                QStringLiteral("Error checking: The update's file name holds a blank or a tab, which its signature cannot name."),
+                "failed pending pending"},
+        Outcome{"SignedForALongerName",
+                SETUP(p.Describe("2", "tarnel");
+                      p.OfferProgram(p.publisher, QStringLiteral("version:2 file:tarnel kwols 2"), QStringLiteral("tarnel"))),
+                kOtherRelease, "done done failed"},
+        Outcome{"ScriptsNameOffered",
+                SETUP(p.Describe("2", "update.sh");
+                      p.OfferProgram(p.publisher, QStringLiteral("version:2 file:update.sh"), QStringLiteral("update.sh"))),
+                kOwnName, "failed pending pending"},
+        Outcome{"DescriptionsNameOffered", SETUP(p.Describe("2", "updates.txt")), kOwnName, "failed pending pending"},
+        Outcome{"PrivateFoldersNameOffered", SETUP(p.Describe("2", ".tarnel-kwols-update-AbCdEf")), kOwnName,
+                "failed pending pending"},
+        Outcome{"SignatureTooLarge",
+                SETUP(p.Describe("2", kOffered.toUtf8()); p.OfferProgram(p.publisher);
+                      const QString sig = p.serverFolder + u'/' + kOffered + QStringLiteral(".minisig");
+                      WriteFile(sig, ReadFile(sig) + QByteArray(100'000, '\n'))),
+                QStringLiteral("Error installing: The update's signature is larger than 64 KiB."), "done failed pending"},
         Outcome{"TamperedProgram",
                 SETUP(p.Describe("7", kOffered.toUtf8()); p.OfferProgram(p.publisher);
                       WriteFile(p.serverFolder + u'/' + kOffered, "#!/bin/sh\ntouch '" + p.marker.toUtf8() + "'\n")),
@@ -244,11 +299,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "done done failed"},
         Outcome{"NoSignatureOnTheServer", SETUP(p.Describe("2", kOffered.toUtf8()); p.OfferProgram(nullptr)),
                 QStringLiteral("Error installing: The update has no signature."), "done done failed"},
-        Outcome{"NoKeyConfigured",
-                SETUP(p.Describe("2", kOffered.toUtf8()); p.OfferProgram(p.publisher);
-                      p.env->Unset("TARNELKWOLS_UPDATE_PUBLIC_KEY")),
-                QStringLiteral("Error installing: No update key is set, so the update cannot be verified."),
-                "done done failed"},
         Outcome{"FileAlreadyThereIsStillVerified",
                 SETUP(p.Describe("2", kOffered.toUtf8());
                       WriteFile(p.program + kOffered, "#!/bin/sh\ntouch '" + p.marker.toUtf8() + "'\n")),
@@ -280,7 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"ProgramStallsAfter150",
                 SETUP(p.Describe("2", kOffered.toUtf8()); p.OfferProgram(p.publisher); p.InstallOlderVersion();
                       p.RestartServer({QStringLiteral("--stall"), kOffered})),
-                QStringLiteral("Error installing: The download did not arrive whole."), "done done failed"}),
+                QStringLiteral("Error installing: The download did not arrive whole."), "done failed pending"}),
     [](const ::testing::TestParamInfo<Outcome>& info) { return std::string(info.param.name); });
 
 TEST_F(Procedure, VersionNotNewerShowsTheBoxAndAllRowsDone)
@@ -331,7 +381,7 @@ TEST_F(Procedure, InstallsAndStartsTheVerifiedProgram)
     EXPECT_EQ(NewEntries(), QStringList{kOffered});
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(program + kOffered).constData(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0770u);
+    EXPECT_EQ(st.st_mode & 07777, 0755u);
     ASSERT_TRUE(MarkerAppears(5000));
     EXPECT_EQ(ReadFile(marker), (program + kOffered).toUtf8() + '\n');
     EXPECT_GT(ticks, 5);
@@ -446,30 +496,48 @@ TEST_F(Procedure, TheGameGoesOnDuringASlowDownload)
 struct MissingSetting {
     const char* name;
     const char* variable;
+    const char* value;  // nullptr: unset
+    const char* line;   // the one status line, before the settings file's path
 };
 
 void PrintTo(const MissingSetting& m, std::ostream* os) { *os << m.name; }
 
 class NotSetUp : public Procedure, public ::testing::WithParamInterface<MissingSetting> {};
 
-// Without a web host or an FTP host the run says so in one line that names
-// the settings file, and runs no command.
+// Without a web host, an FTP host or a usable key the run says so in one
+// line that names the settings file, and runs no command: nothing is
+// fetched, though the server offers a newer version.
 TEST_P(NotSetUp, SaysSoAndNamesTheSettingsFile)
 {
-    env->Unset(GetParam().variable);
+    Describe("2", kOffered.toUtf8());
+    OfferProgram(publisher);
+    if (GetParam().value)
+        env->Set(GetParam().variable, QString::fromLatin1(GetParam().value));
+    else
+        env->Unset(GetParam().variable);
     const QStringList before = FolderListing(program);
     Run();
-    EXPECT_EQ(Status(), QStringList{QStringLiteral("Error: The updater is not set up. Set WebHost and FtpHost in ") +
-                                    temp.path() + QStringLiteral("/config/TarnelKwols/updater.ini")});
+    EXPECT_EQ(Status(), QStringList{QLatin1String(GetParam().line) + temp.path() +
+                                    QStringLiteral("/config/TarnelKwols/updater.ini")});
     EXPECT_EQ(Marks(), "failed pending pending");
     EXPECT_TRUE(frmupdate->BitBtn1->Enabled());
     EXPECT_EQ(FolderListing(program), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, NotSetUp,
-                         ::testing::Values(MissingSetting{"NoWebHost", "TARNELKWOLS_UPDATE_WEB_HOST"},
-                                           MissingSetting{"NoFtpHost", "TARNELKWOLS_UPDATE_FTP_HOST"}),
-                         [](const ::testing::TestParamInfo<MissingSetting>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, NotSetUp,
+    ::testing::Values(
+        MissingSetting{"NoWebHost", "TARNELKWOLS_UPDATE_WEB_HOST", nullptr,
+                       "Error: The updater is not set up. Set WebHost and FtpHost in "},
+        MissingSetting{"NoFtpHost", "TARNELKWOLS_UPDATE_FTP_HOST", nullptr,
+                       "Error: The updater is not set up. Set WebHost and FtpHost in "},
+        MissingSetting{"NoKey", "TARNELKWOLS_UPDATE_PUBLIC_KEY", nullptr,
+                       "Error: No update key is set, so no update can be verified. Set PublicKey in "},
+        MissingSetting{"BlankKey", "TARNELKWOLS_UPDATE_PUBLIC_KEY", " ",
+                       "Error: No update key is set, so no update can be verified. Set PublicKey in "},
+        MissingSetting{"NotAKey", "TARNELKWOLS_UPDATE_PUBLIC_KEY", "RWQ not a key",
+                       "Error: The update key is not valid. Set PublicKey in "}),
+    [](const ::testing::TestParamInfo<MissingSetting>& info) { return std::string(info.param.name); });
 
 // A checked program that cannot be started is an installing error: no
 // "Complete!", the game runs on, the button is back.
@@ -530,7 +598,7 @@ TEST_F(Procedure, OnlyTheCheckedBytesStart)
     QObject::connect(&during, &QTimer::timeout, [&] {
         if (fetchedAgain || Status().isEmpty() || !Status().last().startsWith(QLatin1String("Installing."))) return;
         fetchedAgain = true;
-        FetchFromUpdateServer(kOffered, kOffered, 30'000);
+        FetchFromUpdateServer(kOffered, kOffered, 30'000, DefaultMaxUpdateSize);
     });
     during.start();
     Run();
@@ -554,8 +622,8 @@ TEST_F(Procedure, AStaleDescriptionNeverCountsAsFetched)
     EXPECT_EQ(FolderEntries(program), startEntries);
 }
 
-// A description of 100 MB is no description: it is read only in part, so
-// memory stays small, and the run says the file is corrupt.
+// A description of 100 MB is no description: its fetch ends at 64 KiB, so
+// memory and the folder stay small, and the run says why.
 TEST_F(Procedure, AHugeDescriptionIsCorruptAndReadOnlyInPart)
 {
     const QString path = serverFolder + QStringLiteral("/updates.txt");
@@ -569,7 +637,7 @@ TEST_F(Procedure, AHugeDescriptionIsCorruptAndReadOnlyInPart)
     Run();
     ::getrusage(RUSAGE_SELF, &usage);
     EXPECT_LT(usage.ru_maxrss - peakBefore, 32 * 1024) << "kilobytes more at the peak";
-    EXPECT_EQ(Status().last(), QStringLiteral("Error: Update file on websever corrupt."));
+    EXPECT_EQ(Status().last(), QStringLiteral("Error checking: The updates file is larger than 64 KiB."));
     EXPECT_EQ(Marks(), "failed pending pending");
     EXPECT_EQ(FolderListing(program), before);
 }
@@ -654,7 +722,6 @@ struct RaisedError {
     const char* name;
     std::function<void(Procedure&)> setUp;
     QString message;
-    QString lastLine;
     std::string marks;
 };
 
@@ -662,9 +729,10 @@ void PrintTo(const RaisedError& e, std::ostream* os) { *os << e.name; }
 
 class Errors : public Procedure, public ::testing::WithParamInterface<RaisedError> {};
 
-// An error stops the run: the error box shows it, the window keeps what the
-// run reached, the button stays disabled, and "updates.txt" is still removed.
-TEST_P(Errors, StopTheRunAndLeaveTheButtonDisabled)
+// An error stops the run: the error box shows it, the running row fails
+// with the error as its last status line, the button is back, and
+// "updates.txt" is still removed.
+TEST_P(Errors, StopTheRunAndFailTheRunningRow)
 {
     GetParam().setUp(*this);
     Run();
@@ -673,12 +741,14 @@ TEST_P(Errors, StopTheRunAndLeaveTheButtonDisabled)
     QString message = GetParam().message;
     message.replace(QStringLiteral("<program>"), program);
     EXPECT_EQ(boxes.Seen()[0].text, ErrorBoxText(message));
-    EXPECT_EQ(Status().last(), GetParam().lastLine);
+    EXPECT_EQ(Status().last(), message);
+    EXPECT_EQ(Status().count(message), 1);
     EXPECT_EQ(Marks(), GetParam().marks);
-    EXPECT_FALSE(frmupdate->BitBtn1->Enabled());
+    EXPECT_TRUE(frmupdate->BitBtn1->Enabled());
     EXPECT_FALSE(QFileInfo(program + QStringLiteral("updates.txt")).isFile());
-    Run();  // a disabled button does nothing
-    EXPECT_EQ(boxes.Seen().size(), 1u);
+    // The next run starts afresh.
+    Run();
+    EXPECT_EQ(Status().first(), QStringLiteral("Testing connection to 127.0.0.1"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -687,21 +757,271 @@ INSTANTIATE_TEST_SUITE_P(
         RaisedError{"ShortDescription",
                     SETUP(WriteFile(p.serverFolder + QStringLiteral("/updates.txt"),
                                     "[TarnelKwolsUpdateFile]\nVersion=2\nFileName=x\n")),
-                    QStringLiteral("List index (4) out of bounds"), QStringLiteral("Checking for updates..."),
-                    "pending pending pending"},
+                    QStringLiteral("List index (4) out of bounds"), "failed pending pending"},
         RaisedError{"EmptyDescription", SETUP(WriteFile(p.serverFolder + QStringLiteral("/updates.txt"), "")),
-                    QStringLiteral("List index (0) out of bounds"), QStringLiteral("Checking for updates..."),
-                    "pending pending pending"},
+                    QStringLiteral("List index (0) out of bounds"), "failed pending pending"},
         RaisedError{"VersionNoInteger", SETUP(p.Describe("Version=2", "x")),
-                    QStringLiteral("\"Version=2\" is an invalid integer"), QStringLiteral("Checking for updates..."),
-                    "pending pending pending"},
+                    QStringLiteral("\"Version=2\" is an invalid integer"), "failed pending pending"},
         RaisedError{"DescriptionCannotBeRead",
                     SETUP(p.Describe("2", "x"); QDir().mkdir(p.program + QStringLiteral("updates.txt"))),
                     QStringLiteral("Unable to open file \"<program>updates.txt\""),
-                    QStringLiteral("Checking for updates..."), "pending pending pending"},
+                    "failed pending pending"},
         RaisedError{"ScriptCannotBeWritten", SETUP(QDir().mkdir(p.program + QStringLiteral("update.sh"))),
                     QStringLiteral("Unable to create file \"<program>update.sh\""),
-                    QStringLiteral("Checking for updates..."), "pending pending pending"}),
+                    "failed pending pending"}),
     [](const ::testing::TestParamInfo<RaisedError>& info) { return std::string(info.param.name); });
+
+// A run that cannot make its private folder in the program folder (an
+// installed copy, say) says which folder and why in one line, fails row 1
+// and gives the button back; no error box.
+TEST_F(Procedure, AProgramFolderThatCannotBeWrittenIsNamedWithTheReason)
+{
+    Describe("2", kOffered.toUtf8());
+    OfferProgram(publisher);
+    // Root writes into any folder of mode 0555; not into an immutable one.
+    const QByteArray folder = QFile::encodeName(program);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        if (RunProgram(QStringLiteral("chattr"), {QStringLiteral("+i"), program}) != 0)
+            GTEST_SKIP() << "no way to make a folder read-only for root here";
+    } else {
+        ASSERT_EQ(::chmod(folder.constData(), 0555), 0);
+    }
+    const QStringList before = FolderListing(program);
+    Run();
+    if (root)
+        RunProgram(QStringLiteral("chattr"), {QStringLiteral("-i"), program});
+    else
+        ::chmod(folder.constData(), 0755);
+    EXPECT_EQ(Status().last(), QStringLiteral("Error checking: The program folder %1 cannot be written: %2")
+                                   .arg(Quoted(program), root ? QStringLiteral("Operation not permitted")
+                                                              : QStringLiteral("Permission denied")));
+    EXPECT_EQ(Marks(), "failed pending pending");
+    EXPECT_TRUE(frmupdate->BitBtn1->Enabled());
+    EXPECT_TRUE(boxes.Seen().empty());
+    EXPECT_EQ(FolderListing(program), before);
+}
+
+struct Refusal {
+    const char* name;
+    std::function<void(Procedure&)> setUp;
+    const char* reply;  // a pattern for what the client said
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class Refusals : public Procedure, public ::testing::WithParamInterface<Refusal> {};
+
+// When the server does not serve us, the client's own words come one line
+// before the line that the description is missing.
+TEST_P(Refusals, TheClientsReplyComesBeforeTheMissingFile)
+{
+    Describe("2", kOffered.toUtf8());
+    GetParam().setUp(*this);
+    Run();
+    ASSERT_GE(Status().size(), 2);
+    EXPECT_EQ(Status().last(), QStringLiteral("Error checking: Updates file does not exsist."));
+    const QString said = Status()[Status().size() - 2];
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Error checking: The FTP client said \"") +
+                                   QLatin1String(GetParam().reply) + QStringLiteral("\"$"))
+                    .match(said)
+                    .hasMatch())
+        << said.toStdString();
+    EXPECT_EQ(Marks(), "failed pending pending");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Refusals,
+    ::testing::Values(
+        Refusal{"WrongPassword", SETUP(p.env->Set("TARNELKWOLS_UPDATE_FTP_PASSWORD", QStringLiteral("wrong"))),
+                "530 Authentication failed\\."},
+        Refusal{"SilentServer", SETUP(p.RestartServer({QStringLiteral("--mute")})),
+                "421 Service not available, remote server timed out\\. Connection closed\\."},
+        Refusal{"NoServer", SETUP(const int port = p.server->Port(); p.server.reset();
+                                  p.env->Set("TARNELKWOLS_UPDATE_FTP_PORT", QString::number(port))),
+                "ftp: Can't connect to `127\\.0\\.0\\.1:[0-9]+': Connection refused"},
+        Refusal{"EscapesInTheReply", SETUP(p.env->Set("TARNELKWOLS_UPDATE_FTP_PASSWORD", QStringLiteral("wrong"));
+                                           p.RestartServer({QStringLiteral("--esc")})),
+                "530 Authentication failed\\."}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// A 4 GiB offer (sparse on the server) never puts more than MaxUpdateSize
+// into the program folder: the client ends at the bound, the run says so,
+// and nothing is left.
+TEST_F(Procedure, AnOfferPastMaxUpdateSizeEndsAtTheBound)
+{
+    constexpr qint64 bound = 3 * 1024 * 1024;
+    env->Set("TARNELKWOLS_UPDATE_MAX_SIZE", QString::number(bound));
+    Describe("2", kOffered.toUtf8());
+    OfferProgram(publisher);
+    QFile huge(serverFolder + u'/' + kOffered);
+    ASSERT_TRUE(huge.resize(qint64(4) * 1024 * 1024 * 1024));
+    const QStringList before = FolderListing(program);
+    qint64 peak = 0;
+    QTimer watch;
+    watch.setInterval(1);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString download = PrivateDownload();
+        if (!download.isEmpty()) peak = std::max(peak, QFileInfo(download).size());
+    });
+    watch.start();
+    QElapsedTimer t;
+    t.start();
+    Run();
+    watch.stop();
+    std::printf("4 GiB offer, bound %lld bytes: largest download seen %lld bytes, run %lld ms\n", bound, peak,
+                t.elapsed());
+    EXPECT_EQ(Status().last(),
+              QStringLiteral("Error installing: The update is larger than MaxUpdateSize (%1 bytes).").arg(bound));
+    EXPECT_EQ(Marks(), "done failed pending");
+    EXPECT_GT(peak, 0);
+    EXPECT_LE(peak, bound);
+    EXPECT_EQ(FolderListing(program), before);
+    EXPECT_EQ(ChildCommands().filter(QRegularExpression(QStringLiteral("^(ftp|sh|chmod|rm|ping)$"))), QStringList{});
+}
+
+// The bound is the setting's; a program of exactly that size installs.
+TEST_F(Procedure, AProgramOfExactlyMaxUpdateSizeInstalls)
+{
+    Describe("2", kOffered.toUtf8());
+    const QString path = serverFolder + u'/' + kOffered;
+    QByteArray bytes = "#!/bin/sh\necho \"$0\" > '" + marker.toUtf8() + "'\nexit\n";
+    bytes += QByteArray(5000 - bytes.size(), '#');
+    WriteFile(path, bytes);
+    Sign(*publisher, path, path + QStringLiteral(".minisig"), {QStringLiteral("-t"), ReleaseComment("2")});
+    env->Set("TARNELKWOLS_UPDATE_MAX_SIZE", QStringLiteral("5000"));
+    Run();
+    EXPECT_EQ(Status().last(), QStringLiteral("Complete!"));
+    EXPECT_TRUE(MarkerAppears(5000));
+}
+
+// A same-size rewrite of the checked file, its modification time put back,
+// made while the run shows its dots: the change time gives it away, and
+// nothing is installed or started.
+TEST_F(Procedure, ARewriteWithItsTimePutBackIsCaught)
+{
+    Describe("2", kOffered.toUtf8());
+    OfferProgram(publisher);
+    const QStringList before = FolderListing(program);
+    bool rewritten = false;
+    QTimer during;
+    during.setInterval(20);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (rewritten || Status().isEmpty() || !Status().last().startsWith(QLatin1String("Installing."))) return;
+        const QString download = PrivateDownload();
+        if (download.isEmpty()) return;
+        const QByteArray name = QFile::encodeName(download);
+        struct stat st {};
+        ASSERT_EQ(::stat(name.constData(), &st), 0);
+        QByteArray bytes = ReadFile(download);
+        const QByteArray other = "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n";
+        ASSERT_LE(other.size(), bytes.size());
+        bytes.replace(0, other.size(), other);
+        WriteFile(download, bytes);
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        ASSERT_EQ(::utimensat(AT_FDCWD, name.constData(), times, 0), 0);
+        rewritten = true;
+    });
+    during.start();
+    Run();
+    ASSERT_TRUE(rewritten);
+    EXPECT_EQ(Status().last(), QStringLiteral("Error installing: The update could not be put in place."));
+    EXPECT_EQ(Marks(), "done done failed");
+    EXPECT_FALSE(Application->Terminated());
+    EXPECT_FALSE(MarkerAppears(300));
+    EXPECT_EQ(FolderListing(program), before);
+}
+
+// An error while the program downloads fails row 2, not row 1.
+TEST_F(Procedure, AnErrorWhileDownloadingFailsTheDownloadRow)
+{
+    Describe("2", kOffered.toUtf8());
+    OfferProgram(publisher);
+    QTimer during;
+    during.setInterval(0);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (!Status().isEmpty() && Status().last().startsWith(QLatin1String("You can keep playing"))) {
+            during.stop();
+            QDir().mkdir(program + QStringLiteral("update.sh"));  // the script cannot be written now
+        }
+    });
+    during.start();
+    Run();
+    const QString message = QStringLiteral("Unable to create file \"%1update.sh\"").arg(program);
+    EXPECT_EQ(Status().last(), message);
+    EXPECT_EQ(Marks(), "done failed pending");
+    EXPECT_TRUE(frmupdate->BitBtn1->Enabled());
+    ASSERT_EQ(boxes.Seen().size(), 1u);
+    EXPECT_EQ(boxes.Seen()[0].text, ErrorBoxText(message));
+}
+
+// A private folder that no live run holds (the game was killed) goes at
+// the next run; one that another instance's run holds stays.
+TEST_F(Procedure, LeftPrivateFoldersGoAtTheNextRunButLiveOnesStay)
+{
+    const QString left = program + QStringLiteral(".tarnel-kwols-update-Left01");
+    const QString live = program + QStringLiteral(".tarnel-kwols-update-Live01");
+    for (const QString& folder : {left, live}) {
+        ASSERT_TRUE(QDir().mkdir(folder));
+        WriteFile(folder + QStringLiteral("/program"), "part of a download\n");
+    }
+    const int held = ::open(QFile::encodeName(live).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX), 0);
+    Describe("1", "x");
+    Run();
+    ::close(held);
+    EXPECT_EQ(Status().last(), QStringLiteral("Version allready up to date."));
+    EXPECT_FALSE(FileExists(left));
+    EXPECT_TRUE(FileExists(live + QStringLiteral("/program")));
+}
+
+// SIGTERM (a logout, a kill) while the program downloads ends the run as
+// Exit does: the client ended, everything fetched removed; then the game.
+TEST_F(Procedure, SigtermDuringADownloadEndsTheRunAndTheGame)
+{
+    Describe("2", kOffered.toUtf8());
+    OfferProgram(publisher);
+    RestartServer({QStringLiteral("--stall"), kOffered});
+    const QStringList before = FolderListing(program);
+    bool sent = false;
+    QTimer during;
+    during.setInterval(50);
+    QObject::connect(&during, &QTimer::timeout, [&] {
+        if (sent || PrivateDownload().isEmpty()) return;
+        sent = true;
+        ::kill(::getpid(), SIGTERM);
+    });
+    during.start();
+    QElapsedTimer t;
+    t.start();
+    Run();
+    ASSERT_TRUE(sent) << "the download never began";
+    EXPECT_LT(t.elapsed(), 10'000);
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_FALSE(Form1->Showing());
+    EXPECT_EQ(ChildCommands().filter(QRegularExpression(QStringLiteral("^(ftp|sh|chmod|rm|ping)$"))), QStringList{});
+    EXPECT_EQ(FolderListing(program), before);
+}
+
+// No status line needs sideways scrolling: a long line wraps in the list,
+// a long run without blanks (a path) too, and the line keeps its text.
+TEST_F(Procedure, LongStatusLinesWrapInTheList)
+{
+    env->Set("TARNELKWOLS_UPDATE_WEB_HOST", QString());
+    env->Set("XDG_CONFIG_HOME", temp.path() + QStringLiteral("/") + QString(120, u'c'));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, temp.path() + QStringLiteral("/") + QString(120, u'c'));
+    frmupdate->Show();
+    Run();
+    ASSERT_EQ(Status().size(), 1);
+    EXPECT_TRUE(Status()[0].contains(QString(120, u'c')));
+    auto* list = qobject_cast<QListWidget*>(frmupdate->staitus->Widget());
+    ASSERT_TRUE(list);
+    QApplication::processEvents();
+    EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(list->item(0)->text(), Status()[0]);
+    EXPECT_GT(list->visualItemRect(list->item(0)).height(), 2 * list->fontMetrics().height());
+    EXPECT_LE(list->visualItemRect(list->item(0)).width(), list->viewport()->width());
+}
 
 }  // namespace

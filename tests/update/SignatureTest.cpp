@@ -5,8 +5,13 @@
 
 #include "update/SignatureCheck.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QTimer>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -155,32 +160,100 @@ TEST_F(Signatures, AFolderInPlaceOfTheFileFails)
 
 struct CommentCase {
     const char* comment;
-    bool names;  // names file "tarnel kwols-2" and version 2
+    bool names;  // names file "tarnel-kwols-2" and version 2
 };
 
 void PrintTo(const CommentCase& c, std::ostream* os) { *os << '"' << c.comment << '"'; }
 
 class ReleaseComment : public Signatures, public ::testing::WithParamInterface<CommentCase> {};
 
-// The signed trusted comment must name the offered file and version, each
-// as a token of its own; a signature valid in every other way fails here.
+// The signed trusted comment must be the file token and the version token
+// and nothing else; a signature valid in every other way fails here.
 TEST_P(ReleaseComment, NamesTheOfferedFileAndVersion)
 {
     Sign(*publisher, file, sig, {QStringLiteral("-t"), QString::fromUtf8(GetParam().comment)});
     ASSERT_TRUE(MinisignAccepts(*publisher, file, sig));
-    const OfferedRelease release{QStringLiteral("tarnel kwols-2"), 2};
+    const OfferedRelease release{QStringLiteral("tarnel-kwols-2"), 2};
     EXPECT_EQ(CheckSignature(file, sig, publisher->PublicKeyLine(), release),
               GetParam().names ? SignatureCheck::Valid : SignatureCheck::OtherRelease);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReleaseComment,
-    ::testing::Values(CommentCase{"version:2 file:tarnel kwols-2", true}, CommentCase{"file:tarnel kwols-2\tversion:2", true},
-                      CommentCase{"timestamp:1\tfile:tarnel kwols-2\thashed version:0x2", true},
-                      CommentCase{"file:tarnel kwols-2", false}, CommentCase{"version:2", false},
-                      CommentCase{"version:3 file:tarnel kwols-2", false}, CommentCase{"version:22 file:tarnel kwols-2", false},
-                      CommentCase{"version:2 file:tarnel kwols-22", false}, CommentCase{"version:2file:tarnel kwols-2", false},
-                      CommentCase{"version:2 xfile:tarnel kwols-2", false}, CommentCase{"version: file:tarnel kwols-2", false},
-                      CommentCase{"Version:2 File:tarnel kwols-2", false}, CommentCase{"", false}));
+    ::testing::Values(CommentCase{"version:2 file:tarnel-kwols-2", true}, CommentCase{"file:tarnel-kwols-2\tversion:2", true},
+                      CommentCase{"  version:0x2 \t file:tarnel-kwols-2 ", true},
+                      CommentCase{"timestamp:1\tfile:tarnel-kwols-2\thashed version:2", false},
+                      CommentCase{"version:2 file:tarnel-kwols-2 x", false},
+                      CommentCase{"version:2 file:tarnel-kwols-2 file:tarnel-kwols-2", false},
+                      CommentCase{"file:tarnel-kwols-2", false}, CommentCase{"version:2", false},
+                      CommentCase{"version:3 file:tarnel-kwols-2", false}, CommentCase{"version:22 file:tarnel-kwols-2", false},
+                      CommentCase{"version:2 file:tarnel-kwols-22", false}, CommentCase{"version:2 file:tarnel", false},
+                      CommentCase{"version:2file:tarnel-kwols-2", false},
+                      CommentCase{"version:2 xfile:tarnel-kwols-2", false}, CommentCase{"version: file:tarnel-kwols-2", false},
+                      CommentCase{"Version:2 File:tarnel-kwols-2", false}, CommentCase{"", false}));
+
+// "file:" names the whole file: a signature for "tarnel kwols 2" never
+// passes for "tarnel", and no name with a blank or tab passes at all, since
+// no token can name it whole.
+TEST_F(Signatures, NoTokenNamesPartOfANameOrANameWithBlanks)
+{
+    Sign(*publisher, file, sig, {QStringLiteral("-t"), QStringLiteral("version:2 file:tarnel kwols 2")});
+    EXPECT_EQ(CheckSignature(file, sig, publisher->PublicKeyLine(), {QStringLiteral("tarnel"), 2}),
+              SignatureCheck::OtherRelease);
+    EXPECT_EQ(CheckSignature(file, sig, publisher->PublicKeyLine(), {QStringLiteral("tarnel kwols 2"), 2}),
+              SignatureCheck::OtherRelease);
+    Sign(*publisher, file, sig, {QStringLiteral("-t"), QStringLiteral("version:2\tfile:tarnel\tkwols")});
+    EXPECT_EQ(CheckSignature(file, sig, publisher->PublicKeyLine(), {QStringLiteral("tarnel\tkwols"), 2}),
+              SignatureCheck::OtherRelease);
+    EXPECT_FALSE(TokenCanName(QStringLiteral("tarnel kwols")));
+    EXPECT_FALSE(TokenCanName(QStringLiteral("tarnel\tkwols")));
+    EXPECT_TRUE(TokenCanName(QStringLiteral("tarnel-kwols$`;*'\"\\")));
+}
+
+// Checking a 256 MiB update lets events run every few milliseconds: the
+// game's timer keeps ticking (the longest gap is printed).
+TEST_F(Signatures, ALargeFileIsHashedWithEventsBetweenPieces)
+{
+    int argc = 0;
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, nullptr);
+    WriteFile(file, "#!/bin/sh\n");
+    QFile big(file);
+    ASSERT_TRUE(big.resize(256 * 1024 * 1024));  // sparse: read fast, hashed as any
+    Sign(*publisher, file, sig);
+    QElapsedTimer sinceTick, total;
+    qint64 longestGap = 0;
+    int ticks = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceTick.restart());
+        ++ticks;
+    });
+    ticker.start(5);
+    int calls = 0;
+    total.start();
+    sinceTick.start();
+    const SignatureCheck result = CheckSignature(file, sig, publisher->PublicKeyLine(), [&] {
+        ++calls;
+        QCoreApplication::processEvents();
+    });
+    longestGap = std::max(longestGap, sinceTick.elapsed());
+    ticker.stop();
+    std::printf("256 MiB checked in %lld ms: %d ticks of 5 ms, longest gap %lld ms\n", total.elapsed(), ticks,
+                longestGap);
+    EXPECT_EQ(result, SignatureCheck::Valid);
+    EXPECT_GT(calls, 0);
+    EXPECT_LT(longestGap, 100) << "the game stood still";
+}
+
+// An error from between the pieces ends the check there.
+TEST_F(Signatures, AnErrorBetweenPiecesEndsTheCheck)
+{
+    WriteFile(file, QByteArray(64 * 1024 * 1024, 'x'));
+    Sign(*publisher, file, sig);
+    struct Stop {};
+    EXPECT_THROW(CheckSignature(file, sig, publisher->PublicKeyLine(), [] { throw Stop{}; }), Stop);
+}
 
 }  // namespace

@@ -101,7 +101,7 @@ UpdaterEnvironment::UpdaterEnvironment(const QString& configFolder)
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, configFolder);
     for (const char* v : {"TARNELKWOLS_UPDATE_WEB_HOST", "TARNELKWOLS_UPDATE_FTP_HOST", "TARNELKWOLS_UPDATE_FTP_PORT",
                           "TARNELKWOLS_UPDATE_FTP_FOLDER", "TARNELKWOLS_UPDATE_FTP_LOGIN",
-                          "TARNELKWOLS_UPDATE_FTP_PASSWORD", "TARNELKWOLS_UPDATE_PUBLIC_KEY"})
+                          "TARNELKWOLS_UPDATE_FTP_PASSWORD", "TARNELKWOLS_UPDATE_PUBLIC_KEY", "TARNELKWOLS_UPDATE_MAX_SIZE"})
         Unset(v);
 }
 

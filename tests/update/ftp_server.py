@@ -10,10 +10,12 @@ Options make it a hostile or a poor server, one file at a time:
   --swap NAME FILE sends NAME the first time, the bytes of FILE after that
   --esc            replies to a missing file with terminal escape sequences
   --slow BYTES     sends every file at BYTES per second
+  --mute           takes connections and never says a word (no FTP at all)
 """
 import argparse
 import logging
 import os
+import socket
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
@@ -77,7 +79,16 @@ def main():
     parser.add_argument("--swap", nargs=2)
     parser.add_argument("--esc", action="store_true")
     parser.add_argument("--slow", type=int)
+    parser.add_argument("--mute", action="store_true")
     o = parser.parse_args()
+    if o.mute:
+        listener = socket.socket()
+        listener.bind(("127.0.0.1", 0))
+        listener.listen(8)
+        print(listener.getsockname()[1], flush=True)
+        held = []
+        while True:
+            held.append(listener.accept()[0])
     logging.basicConfig(level=logging.WARNING)
     authorizer = DummyAuthorizer()
     authorizer.add_user(o.user, o.password, o.root, perm="elr")
