@@ -50,7 +50,11 @@ TForm::TForm(TComponent* owner, QString name)
     window_->hide();
 }
 
-TForm::~TForm() = default;
+TForm::~TForm()
+{
+    // Controls owned elsewhere may outlive the window.
+    for (TControl* control : Children()) control->ForgetForm();
+}
 
 QMainWindow* TForm::Window() const
 {
@@ -58,24 +62,12 @@ QMainWindow* TForm::Window() const
     return window_;
 }
 
-namespace {
-
-void SettleControls(const TWinControl& holder)
-{
-    for (TControl* control : holder.Children()) {
-        control->Settle();
-        if (const auto* inner = dynamic_cast<const TWinControl*>(control)) SettleControls(*inner);
-    }
-}
-
-}  // namespace
-
 void TForm::Realize()
 {
     if (realized_) return;
     realized_ = true;
     Settle();
-    SettleControls(*this);
+    SettleChildren();
     if (std::exchange(tabOrderWaits_, false)) ApplyTabOrder();
     if (!waitingIcon_.isEmpty()) window_->setWindowIcon(QIcon(std::exchange(waitingIcon_, QString())));
 }
