@@ -131,8 +131,8 @@ protected:
     // control's changes wait), so the control's changes keep their order.
     bool InTurn(std::function<void()> work);
     // A font change. The controls held inside inherit the font, so what
-    // they hold waiting runs first, under the font it was made under (as it
-    // ran had it run at once); then the change applies at once.
+    // they hold waiting runs first, under the font they had when it was
+    // made, as it would have run at once; then the change applies at once.
     bool FontInTurn(std::function<void()> work);
 
 private:
