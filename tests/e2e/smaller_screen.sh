@@ -8,12 +8,6 @@ set -u
 
 trap 'kill "$GAME_PID" 2>/dev/null' EXIT
 
-# "left top width height" of a window's client area on the screen.
-client_of() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
-}
-
 # Fails unless the window lies whole in a screen of this width and height.
 expect_inside() {
     set -- "$1" "$2" "$3" $(client_of "$1")

@@ -16,12 +16,6 @@ for _ in $(seq 100); do
 done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
 
-# "left top width height" of a window's client area on the screen.
-client_of() {
-    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
-        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
-}
-
 # "left top" of a window's frame: its client area less the frame's left
 # border and title bar, as the window manager reports them.
 frame_of() {
