@@ -177,12 +177,15 @@ void ShowErrorBox(const QString& message)
         QMessageBox box(QMessageBox::Critical, Application ? Application->Title() : QString(), QString(),
                         QMessageBox::Ok | QMessageBox::Cancel);
         SetPlainText(box, text);
+        // Escape and the close box carry on, as OK does: only a deliberate
+        // Cancel may end the program (and the running match with it).
+        box.setEscapeButton(box.button(QMessageBox::Ok));
         if (qEnvironmentVariableIsSet("TK_TEST_BOX_TEXT_AS_ROLE")) box.setWindowRole(text);
         box.exec();
-        result = box.clickedButton() == box.button(QMessageBox::Ok) ? TModalResult::OK : TModalResult::Cancel;
+        result = box.clickedButton() == box.button(QMessageBox::Cancel) ? TModalResult::Cancel : TModalResult::OK;
     }
     --errorBoxDepth;
-    if (result != TModalResult::OK) EndProgramNow();
+    if (result == TModalResult::Cancel) EndProgramNow();
 }
 
 }  // namespace

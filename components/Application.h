@@ -62,7 +62,8 @@ private:
 extern TApplication* Application;
 
 // Runs an event handler; an error escaping it goes to the application's
-// error box (OK carries on, Cancel ends the program with exit code 0).
+// error box (OK, Escape or its close box carry on; Cancel ends the program
+// with exit code 0).
 void HandleEvent(const std::function<void()>& handler);
 
 // A modal box with an information sign and OK, titled with the program's name.

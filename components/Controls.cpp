@@ -83,10 +83,19 @@ TComponent::TComponent(TComponent* owner, QString name) : owner_(owner), name_(s
 TComponent::~TComponent()
 {
     // Later components may refer to earlier ones: free in reverse order.
+    // Each leaves the list before it is freed.
     while (!owned_.empty()) {
         std::unique_ptr<TComponent> last = std::move(owned_.back());
         owned_.pop_back();
         last.reset();
+    }
+    if (owner_) {
+        auto& list = owner_->owned_;
+        const auto mine = std::find_if(list.begin(), list.end(), [this](const auto& c) { return c.get() == this; });
+        if (mine != list.end()) {
+            mine->release();
+            list.erase(mine);
+        }
     }
 }
 
@@ -105,6 +114,7 @@ TControl::TControl(TWinControl* parent, QString name, QWidget* widget, TComponen
 
 TControl::~TControl()
 {
+    if (parent_) parent_->RemoveChild(this);
     if (widget_) {
         widget_->setProperty(kControlProperty, QVariant());
         delete widget_.data();
@@ -145,6 +155,15 @@ bool TControl::Later(std::function<void()> work) { return Hold(std::move(work), 
 
 bool TControl::InTurn(std::function<void()> work) { return Hold(std::move(work), ChangesWait() || !waiting_.empty()); }
 
+bool TControl::FontInTurn(std::function<void()> work)
+{
+    const auto* holder = dynamic_cast<const TWinControl*>(this);
+    if (!holder) return InTurn(std::move(work));
+    holder->SettleChildren();
+    Settle();
+    return false;
+}
+
 void TControl::RunWaiting() const
 {
     if (settling_) return;
@@ -157,6 +176,13 @@ void TControl::RunWaiting() const
     std::vector<std::function<void()>> work;
     work.swap(waiting_);
     for (const auto& change : work) change();
+}
+
+void TControl::ForgetForm()
+{
+    form_ = nullptr;
+    if (const auto* holder = dynamic_cast<const TWinControl*>(this))
+        for (TControl* child : holder->Children()) child->ForgetForm();
 }
 
 // The other sides are read first, which runs what waits.
@@ -213,7 +239,7 @@ void TControl::SetVisible(bool visible)
 
 void TControl::SetFontHeight(int pixels)
 {
-    if (InTurn([=, this] { SetFontHeight(pixels); })) return;
+    if (FontInTurn([=, this] { SetFontHeight(pixels); })) return;
     // The height is that of a line of text (ascent and descent), so a label
     // as tall as its font height shows its text whole: the largest pixel size
     // whose line is no higher. Each size tried loads a font engine, which
@@ -241,7 +267,7 @@ void TControl::SetFontHeight(int pixels)
 
 void TControl::SetFontBold(bool bold)
 {
-    if (InTurn([=, this] { SetFontBold(bold); })) return;
+    if (FontInTurn([=, this] { SetFontBold(bold); })) return;
     QFont font = widget_->font();
     font.setBold(bold);
     widget_->setFont(font);
@@ -250,7 +276,7 @@ void TControl::SetFontBold(bool bold)
 
 void TControl::SetFontName(const QString& family)
 {
-    if (InTurn([=, this] { SetFontName(family); })) return;
+    if (FontInTurn([=, this] { SetFontName(family); })) return;
     QFont font = widget_->font();
     font.setFamily(family);
     widget_->setFont(font);
@@ -260,6 +286,24 @@ void TControl::SetFontName(const QString& family)
 TWinControl::TWinControl(TWinControl* parent, QString name, QWidget* widget, TComponent* owner)
     : TControl(parent, std::move(name), widget, owner)
 {
+}
+
+TWinControl::~TWinControl()
+{
+    for (TControl* child : children_) child->parent_ = nullptr;
+}
+
+void TWinControl::SettleChildren() const
+{
+    for (TControl* child : children_) {
+        child->Settle();
+        if (const auto* holder = dynamic_cast<const TWinControl*>(child)) holder->SettleChildren();
+    }
+}
+
+void TWinControl::RemoveChild(TControl* child)
+{
+    children_.erase(std::remove(children_.begin(), children_.end(), child), children_.end());
 }
 
 namespace {
@@ -516,6 +560,11 @@ TButton::TButton(TWinControl* parent, QString name) : TControl(parent, std::move
     button_ = static_cast<QPushButton*>(WidgetAsIs());
     button_->setAutoDefault(false);
     QObject::connect(button_, &QPushButton::clicked, button_, [this] { Click(); });
+}
+
+TButton::~TButton()
+{
+    if (TForm* form = Form(); form && form->DefaultButton() == this) form->SetDefaultButton(nullptr);
 }
 
 void TButton::Click()

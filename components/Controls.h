@@ -9,7 +9,9 @@
 // changes wait (see Later) until the window is first shown, or until
 // anything reads the control, changes it later or asks for a widget of its
 // window. They then run in the order they were made, so nothing the game or
-// the screen sees differs from running them at once.
+// the screen sees differs from running them at once. A font given to a
+// panel or a window reaches the controls in it, so it first runs what they
+// hold waiting.
 
 #include "components/Graphics.h"
 
@@ -39,7 +41,8 @@ using TShiftState = unsigned;
 // Key is the virtual-key code, passed in and out.
 using TKeyEvent = std::function<void(TObject* sender, std::uint16_t& key, TShiftState shift)>;
 
-// Owns the components made with it as owner; frees them with itself.
+// Owns the components made with it as owner; frees them with itself. A
+// component freed before its owner leaves the owner's list.
 class TComponent : public TObject {
 public:
     TComponent(TComponent* owner, QString name);
@@ -61,6 +64,7 @@ public:
     // The control belongs to the form of its parent and lives in the
     // parent's client area. The widget is adopted by the parent.
     TControl(TWinControl* parent, QString name, QWidget* widget, TComponent* owner = nullptr);
+    // Leaves its parent's list of children.
     ~TControl() override;
 
     int Left() const { Settle(); return left_; }
@@ -126,9 +130,16 @@ protected:
     // Any other change: it waits behind waiting work (or when all the
     // control's changes wait), so the control's changes keep their order.
     bool InTurn(std::function<void()> work);
+    // A font change. The controls held inside inherit the font, so what
+    // they hold waiting runs first, under the font they had when it was
+    // made, as it would have run at once; then the change applies at once.
+    bool FontInTurn(std::function<void()> work);
 
 private:
     friend class TForm;
+    friend class TWinControl;  // forgets a parent that goes first
+    // Forgets its form, which goes first; so do the controls it holds.
+    void ForgetForm();
     bool MayWait() const;
     bool Hold(std::function<void()> work, bool waits);
     void RunWaiting() const;
@@ -149,6 +160,8 @@ private:
 class TWinControl : public TControl {
 public:
     TWinControl(TWinControl* parent, QString name, QWidget* widget, TComponent* owner = nullptr);
+    // Children owned elsewhere may outlive it: they forget it.
+    ~TWinControl() override;
     // Where child widgets go; the control's own widget unless it has a frame.
     virtual QWidget* ClientWidget() const { return WidgetAsIs(); }
     // Applies the tab orders its children were given: Tab walks them in
@@ -158,7 +171,10 @@ public:
     // The first shown, enabled control that Tab walks to, if any.
     QWidget* FirstTabStop() const;
     void AddChild(TControl* child) { children_.push_back(child); }
+    void RemoveChild(TControl* child);
     const std::vector<TControl*>& Children() const { return children_; }
+    // Runs the waiting changes of every control it holds, at any depth.
+    void SettleChildren() const;
 
 private:
     std::vector<TControl*> children_;
@@ -241,6 +257,8 @@ private:
 class TButton : public TControl {
 public:
     TButton(TWinControl* parent, QString name);
+    // A window's default button, freed, leaves it without one.
+    ~TButton() override;
     // Runs the click handler, only while the button is enabled.
     void Click();
     // The button that Return, pressed and released in its window, clicks.

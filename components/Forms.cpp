@@ -3,10 +3,14 @@
 #include "components/Application.h"
 #include "components/Menus.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QLayout>
 #include <QMainWindow>
+#include <QScreen>
+#include <QWindow>
 
+#include <algorithm>
 #include <utility>
 
 class FormWindow : public QMainWindow {
@@ -37,6 +41,44 @@ bool& NewWindowsWait()
 
 void Testing::SetChangesWait(bool wait) { NewWindowsWait() = wait; }
 
+namespace {
+
+// The title bar and borders that the window manager put around a window;
+// none before it was first framed, and none without a window manager.
+QMargins FrameOf(const QWidget& window)
+{
+    const QRect frame = window.frameGeometry(), client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+            frame.bottom() - client.bottom()};
+}
+
+// A window not yet framed gets the frame its window manager gave the
+// others (the main window is framed before any other is shown).
+QMargins ExpectedFrame(const QWidget& window)
+{
+    if (const QMargins own = FrameOf(window); !own.isNull()) return own;
+    for (const QWidget* other : QApplication::topLevelWidgets())
+        if (other != &window && other->isVisible())
+            if (const QMargins theirs = FrameOf(*other); !theirs.isNull()) return theirs;
+    return {};
+}
+
+// The frame's top-left corner moved as little as needed for the whole
+// window to lie in the screen's available area (the top-left corner and
+// so the title bar first, where the window is larger than the area).
+QPoint InsideScreen(QPoint place, QSize frameSize)
+{
+    const QScreen* screen = QGuiApplication::screenAt(place);
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen) return place;
+    const QRect area = screen->availableGeometry();
+    const int x = std::max(area.left(), std::min(place.x(), area.left() + area.width() - frameSize.width()));
+    const int y = std::max(area.top(), std::min(place.y(), area.top() + area.height() - frameSize.height()));
+    return {x, y};
+}
+
+}  // namespace
+
 TForm::TForm(TComponent* owner, QString name)
     : TWinControl(nullptr, std::move(name), new FormWindow(this), owner), realized_(!NewWindowsWait())
 {
@@ -50,7 +92,11 @@ TForm::TForm(TComponent* owner, QString name)
     window_->hide();
 }
 
-TForm::~TForm() = default;
+TForm::~TForm()
+{
+    // Controls owned elsewhere may outlive the window.
+    for (TControl* control : Children()) control->ForgetForm();
+}
 
 QMainWindow* TForm::Window() const
 {
@@ -58,24 +104,12 @@ QMainWindow* TForm::Window() const
     return window_;
 }
 
-namespace {
-
-void SettleControls(const TWinControl& holder)
-{
-    for (TControl* control : holder.Children()) {
-        control->Settle();
-        if (const auto* inner = dynamic_cast<const TWinControl*>(control)) SettleControls(*inner);
-    }
-}
-
-}  // namespace
-
 void TForm::Realize()
 {
     if (realized_) return;
     realized_ = true;
     Settle();
-    SettleControls(*this);
+    SettleChildren();
     if (std::exchange(tabOrderWaits_, false)) ApplyTabOrder();
     if (!waitingIcon_.isEmpty()) window_->setWindowIcon(QIcon(std::exchange(waitingIcon_, QString())));
 }
@@ -129,8 +163,19 @@ void TForm::Show()
 {
     if (window_->isVisible()) return;
     Realize();
-    if (positioned_) window_->move(screenLeft_, screenTop_);
+    QPoint place;
+    if (positioned_) {
+        window_->layout()->activate();  // the window's size, before it is first shown
+        place = InsideScreen({screenLeft_, screenTop_}, window_->size().grownBy(ExpectedFrame(*window_)));
+        window_->move(place);
+    }
     window_->show();
+    // The place is that of the frame, title bar included, as a window
+    // manager places a window at a requested position; Qt asks for that of
+    // a shown window. (Without a window manager there is no frame: the
+    // client area stands at the place.)
+    if (positioned_)
+        if (QWindow* shown = window_->windowHandle()) shown->setFramePosition(place);
     // The window opens with the first control of its tab order focused.
     if (QWidget* first = FirstTabStop()) first->setFocus(Qt::ActiveWindowFocusReason);
     if (OnShow) HandleEvent([this] { OnShow(this); });

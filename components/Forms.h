@@ -23,8 +23,10 @@ public:
     int ClientWidth() const { return clientWidth_; }
     int ClientHeight() const { return clientHeight_; }
     void SetClientSize(int width, int height);
-    // Where the window stands on the screen when it is next shown; after
-    // that, closing it keeps the place the player moved it to.
+    // Where the window's frame (its title bar's top-left corner) stands on
+    // the screen when it is next shown; after that, closing it keeps the
+    // place the player moved it to. A place that would put any of the
+    // window outside the screen's available area is moved inside it.
     void SetPosition(int left, int top);
     void SetBorderIcons(TBorderIcons icons);
     void SetIcon(const QString& resourcePath);

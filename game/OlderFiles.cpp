@@ -19,6 +19,11 @@ void MoveOlderProgramFiles(const QString& programFolder)
     if (!DirectoryExists(oldFolder)) CreateDir(oldFolder);  // a failure shows in mv
     for (const QString& name : OlderProgramNames()) {
         const QString source = programFolder + name;
-        if (FileExists(source)) RunProgram(QStringLiteral("mv"), {source, oldFolder + u'/' + name});
+        // An entry of that name already in "old" is kept under mv's next
+        // numbered name (name.~1~, ...); with -T the destination is never a
+        // folder to move into, so a folder does not end up nested.
+        if (FileExists(source))
+            RunProgram(QStringLiteral("mv"), {QStringLiteral("--backup=numbered"), QStringLiteral("-T"), source,
+                                               oldFolder + u'/' + name});
     }
 }

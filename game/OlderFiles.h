@@ -9,6 +9,7 @@
 const QStringList& OlderProgramNames();
 
 // Makes programFolder + "old" when it is no folder, then hands each older
-// name that exists there to the system's mv, one argument per path.
+// name that exists there to the system's mv, one argument per path. What
+// "old" already holds under that name is kept under a numbered name.
 // programFolder ends with "/". Nothing is reported.
 void MoveOlderProgramFiles(const QString& programFolder);

@@ -6,7 +6,7 @@ set -eu
 packages="cmake g++ make pkg-config qt6-base-dev libsodium-dev libxkbcommon-dev libgl-dev"
 if [ "${1:-}" = test ]; then
     packages="$packages libgtest-dev xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick ftp iputils-ping minisign \
-python3-pyftpdlib bsdutils clang libclang-rt-14-dev xclip desktop-file-utils"
+python3-pyftpdlib bsdutils clang libclang-rt-14-dev xclip desktop-file-utils openbox x11-xserver-utils"
 fi
 
 missing=""

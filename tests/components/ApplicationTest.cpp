@@ -1,6 +1,7 @@
 // The component layer's promises that the game relies on.
 
 #include "support/GameWindows.h"
+#include "support/RealDialogs.h"
 
 #include "components/ExtCtrls.h"
 #include "components/Keys.h"
@@ -8,6 +9,7 @@
 #include "components/SysUtils.h"
 
 #include <QAction>
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -47,6 +49,64 @@ TEST(ErrorBoxDeathTest, CancelEndsTheProgramWithExitCodeZero)
             TApplication app;
             ScriptedBoxes boxes;
             boxes.Then(Testing::ModalAnswer{TModalResult::Cancel, {}, 0});
+            HandleEvent([] { throw Exception(QStringLiteral("boom")); });
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// How a person answers the real error box.
+struct ErrorBoxAnswer {
+    const char* name;
+    std::function<void(QMessageBox*)> answer;
+    friend void PrintTo(const ErrorBoxAnswer& a, std::ostream* os) { *os << a.name; }
+};
+
+const ErrorBoxAnswer kCarryOn[] = {
+    {"OkButton", [](QMessageBox* box) { box->button(QMessageBox::Ok)->click(); }},
+    {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }},
+    {"CloseBox", [](QMessageBox* box) { box->close(); }},
+};
+
+class RealErrorBoxDeathTest : public ::testing::TestWithParam<ErrorBoxAnswer> {};
+
+// Only Cancel stops the program: a player who presses Escape on an error
+// from a bad game file keeps the running match. The box would end the
+// process with 0, so carrying on ends it with another code.
+TEST_P(RealErrorBoxDeathTest, CarriesOnWithTheHandlersEarlierEffects)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr int kRanOn = 7;
+    EXPECT_EXIT(
+        {
+            TApplication app;
+            int before = 0;
+            QString shown;
+            WhenShown<QMessageBox>([&](QMessageBox* box) {
+                shown = box->text();
+                GetParam().answer(box);
+            });
+            HandleEvent([&] {
+                before = 1;
+                throw Exception(QStringLiteral("\"x\" is an invalid integer"));
+            });
+            HandleEvent([&] { before += 1; });  // the next event runs as ever
+            const bool asShown = shown.startsWith(QStringLiteral("\"x\" is an invalid integer."));
+            std::_Exit(before == 2 && asShown ? kRanOn : 1);
+        },
+        ::testing::ExitedWithCode(kRanOn), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, RealErrorBoxDeathTest, ::testing::ValuesIn(kCarryOn),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RealErrorBoxCancelDeathTest, EndsTheProgramWithExitCodeZero)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TApplication app;
+            WhenShown<QMessageBox>([](QMessageBox* box) { box->button(QMessageBox::Cancel)->click(); });
             HandleEvent([] { throw Exception(QStringLiteral("boom")); });
             std::_Exit(3);
         },

@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,11 @@
 namespace {
 
 struct Controls {
+    TForm* form;
     TLabel* label;
     TComboBox* combo;
+    TPanel* panel;
+    TLabel* labelInPanel;
 };
 
 struct OrderCase {
@@ -43,9 +47,14 @@ Made MakeWindow(bool changesWait)
     Made made{std::make_unique<TForm>(nullptr, QStringLiteral("Form")), {}};
     Testing::SetChangesWait(true);
     made.form->SetClientSize(300, 200);
+    made.controls.form = made.form.get();
     made.controls.label = new TLabel(made.form.get(), QStringLiteral("Label"));
     made.controls.combo = new TComboBox(made.form.get(), QStringLiteral("Combo"));
     made.controls.combo->SetBounds(10, 150, 120, 23);
+    made.controls.panel = new TPanel(made.form.get(), QStringLiteral("Panel"));
+    made.controls.panel->SetBounds(150, 10, 140, 130);
+    made.controls.labelInPanel = new TLabel(made.controls.panel, QStringLiteral("LabelInPanel"));
+    made.controls.labelInPanel->SetBounds(4, 4, 0, 0);
     return made;
 }
 
@@ -113,6 +122,27 @@ INSTANTIATE_TEST_SUITE_P(
                       c.label->SetColor(clYellow);
                       c.label->SetVisible(false);
                   }},
+        // A panel's or a window's font reaches the labels in it: theirs
+        // made before it are made under the font they had then.
+        OrderCase{"font height, then the panel's family",
+                  [](Controls& c) {
+                      c.labelInPanel->SetCaption(QStringLiteral("Player 1s Score"));
+                      c.labelInPanel->SetFontHeight(20);
+                      c.panel->SetFontName(QStringLiteral("Monospace"));
+                  }},
+        OrderCase{"self-sizing caption, then the window's font",
+                  [](Controls& c) {
+                      c.label->SetCaption(QStringLiteral("Time used in game"));
+                      c.form->SetFontHeight(31);
+                  }},
+        OrderCase{"the panel's bold, then the label's font height",
+                  [](Controls& c) {
+                      c.labelInPanel->SetCaption(QStringLiteral("Status:"));
+                      c.panel->SetFontBold(true);
+                      c.labelInPanel->SetFontHeight(20);
+                      c.panel->SetFontName(QStringLiteral("Monospace"));
+                      c.labelInPanel->SetCaption(QStringLiteral("Status: done"));
+                  }},
         OrderCase{"entries, index, other entries",
                   [](Controls& c) {
                       c.combo->SetItems({QStringLiteral("Up"), QStringLiteral("Down")});
@@ -168,4 +198,99 @@ TEST(WaitingChanges, AskingForAWidgetRealizesItsWholeWindow)
     EXPECT_TRUE(made.form->Realized());
     EXPECT_EQ(static_cast<QComboBox*>(comboWidget)->currentText(), QStringLiteral("Also waiting"));
     EXPECT_EQ(static_cast<QLabel*>(made.controls.label->WidgetAsIs())->text(), QStringLiteral("Waiting"));
+}
+
+// A freed control leaves no entry behind: the first showing, the tab order
+// and the settling of waiting changes walk the lists of children.
+namespace {
+
+// A text field that a component other than its parent owns.
+class OwnedElsewhere : public TControl {
+public:
+    OwnedElsewhere(TWinControl* parent, TComponent* owner)
+        : TControl(parent, QStringLiteral("OwnedElsewhere"), new QLineEdit, owner)
+    {
+    }
+};
+
+struct FreeingCase {
+    const char* name;
+    void (*free)(std::unique_ptr<TComponent>& owner, OwnedElsewhere* control);
+    friend void PrintTo(const FreeingCase& c, std::ostream* os) { *os << c.name; }
+};
+
+struct WalkCase {
+    const char* name;
+    void (*walk)(TForm& form);
+    friend void PrintTo(const WalkCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class FreedControl : public ::testing::TestWithParam<std::tuple<FreeingCase, WalkCase>> {};
+
+}  // namespace
+
+TEST_P(FreedControl, LeavesNoEntryBehind)
+{
+    const auto& [freeing, walk] = GetParam();
+    TApplication app;
+    Made made = MakeWindow(true);
+    TForm& form = *made.form;
+    auto owner = std::make_unique<TComponent>(nullptr, QStringLiteral("Owner"));
+    auto* panel = new TPanel(&form, QStringLiteral("Panel"));
+    auto* control = new OwnedElsewhere(panel, owner.get());
+    control->SetBounds(5, 5, 80, 20);
+    made.controls.label->SetCaption(QStringLiteral("Waiting"));
+    form.DoCreate();
+
+    freeing.free(owner, control);
+
+    EXPECT_TRUE(panel->Children().empty());
+    walk.walk(form);  // the sanitizers catch a walk over a freed control
+    EXPECT_EQ(static_cast<QLabel*>(made.controls.label->WidgetAsIs())->text(), QStringLiteral("Waiting"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walks, FreedControl,
+    ::testing::Combine(::testing::Values(FreeingCase{"ByItsOwner",
+                                                     [](std::unique_ptr<TComponent>& owner, OwnedElsewhere*) {
+                                                         owner.reset();
+                                                     }},
+                                         FreeingCase{"ByItself",
+                                                     [](std::unique_ptr<TComponent>& owner, OwnedElsewhere* control) {
+                                                         delete control;
+                                                         owner.reset();  // which must not free it again
+                                                     }}),
+                       ::testing::Values(WalkCase{"FirstShowing", [](TForm& form) { form.Show(); }},
+                                         WalkCase{"TabOrder",
+                                                  [](TForm& form) {
+                                                      form.Realize();
+                                                      form.ApplyTabOrder();
+                                                      form.FirstTabStop();
+                                                  }},
+                                         WalkCase{"Settling", [](TForm& form) { form.Realize(); }})),
+    [](const auto& info) { return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name; });
+
+TEST(FreedControl, OwnedElsewhereOutlivesItsWindow)
+{
+    TApplication app;
+    auto owner = std::make_unique<TComponent>(nullptr, QStringLiteral("Owner"));
+    auto form = std::make_unique<TForm>(nullptr, QStringLiteral("Form"));
+    auto* panel = new TPanel(form.get(), QStringLiteral("Panel"));
+    auto* control = new OwnedElsewhere(panel, owner.get());
+    form.reset();
+    EXPECT_EQ(control->Parent(), nullptr) << "its panel went with the window";
+    EXPECT_EQ(control->Form(), nullptr);
+    owner.reset();  // frees it without touching the window or the panel
+}
+
+TEST(FreedControl, AFreedDefaultButtonLeavesTheWindowWithoutOne)
+{
+    TApplication app;
+    Made made = MakeWindow(true);
+    auto* button = new TButton(made.form.get(), QStringLiteral("Ok"));
+    button->SetDefault(true);
+    ASSERT_EQ(made.form->DefaultButton(), button);
+    delete button;
+    EXPECT_EQ(made.form->DefaultButton(), nullptr);
+    EXPECT_EQ(made.form->Children().size(), 3u);
 }

@@ -37,6 +37,12 @@ window_size() {
     xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
 }
 
+# "left top width height" of a window's client area on the screen.
+client_of() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+        /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}'
+}
+
 screenshot() { import -window root "$SHOTS/$1.png"; }
 
 # Clicks at a point of a window, given in its own coordinates.

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The real program, started from a folder whose name a shell would split,
 # expand or glob, and itself bearing an older program name, moves the older
-# programs into "old" and keeps running.
+# programs into "old" (keeping what it held under a numbered name) and keeps
+# running.
 set -u
 . "$(dirname "$0")/lib.sh"
 
@@ -13,6 +14,9 @@ cp "$GAME" "$folder/tarnelkwols"
 echo older > "$folder/TarnelKwols-0.9BETA"
 echo data > "$folder/tarnelkwolsprogect/data/file"
 echo mine > "$folder/keep"
+# An earlier start moved an older copy of this name already.
+mkdir "$folder/old"
+echo earlier > "$folder/old/TarnelKwols-0.9BETA"
 
 # The sanitizers' symbolizer cannot read a program path with a double
 # quote and would hang at exit; their reports come unsymbolized here.
@@ -20,7 +24,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-}:symbolize=0" UBSAN_OPTIONS="${UBSAN_OPTIO
 start_game "$folder/tarnelkwols"
 win=$(wait_window "Tarnel Kwols!") || fail "no main window"
 [ -x "$folder/old/tarnelkwols" ] || fail "the running program was not moved into old"
-[ -f "$folder/old/TarnelKwols-0.9BETA" ] || fail "TarnelKwols-0.9BETA not moved"
+[ "$(cat "$folder/old/TarnelKwols-0.9BETA")" = older ] || fail "TarnelKwols-0.9BETA not moved"
+[ "$(cat "$folder/old/TarnelKwols-0.9BETA.~1~")" = earlier ] || fail "the earlier copy in old was not kept"
 [ -f "$folder/old/tarnelkwolsprogect/data/file" ] || fail "the folder was not moved whole"
 [ "$(ls "$folder" | sort | tr '\n' ' ')" = "keep old " ] || fail "program folder holds: $(ls "$folder")"
 choose_menu_item "$win" 20 4   # File, Exit

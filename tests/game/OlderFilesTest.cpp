@@ -134,6 +134,81 @@ TEST_F(ProgramFolder, NamesInTheCurrentFolderAreLeftAlone)
     EXPECT_EQ(Entries(), (QStringList{"old"}));
 }
 
+// What "old" already holds under a name is kept: it takes mv's next
+// numbered name, the newly moved entry takes the name, and a folder moved
+// onto a folder of its name is not put inside it.
+struct EarlierCopyCase {
+    const char* name;
+    bool earlierIsFolder;
+    bool newerIsFolder;
+    int backupsBefore;  // numbered copies "old" holds already
+    friend void PrintTo(const EarlierCopyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class EarlierCopyInOld : public ProgramFolder, public ::testing::WithParamInterface<EarlierCopyCase> {
+protected:
+    // A file with these bytes, or a folder holding one file with them.
+    void MakeEntry(const QString& relative, bool folder, const QByteArray& content)
+    {
+        if (!folder) return MakeFile(relative, content);
+        ASSERT_TRUE(QDir(this->folder).mkpath(relative));
+        MakeFile(relative + QStringLiteral("/content"), content);
+    }
+
+    QByteArray ContentOf(const QString& relative, bool folder) const
+    {
+        QFile f(this->folder + relative + (folder ? QStringLiteral("/content") : QString()));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
+    }
+};
+
+TEST_P(EarlierCopyInOld, IsKeptUnderANumberedName)
+{
+    const EarlierCopyCase& c = GetParam();
+    const QString name = QStringLiteral("tarnelkwolsprogect");
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("old")));
+    const auto numbered = [&](int n) { return QStringLiteral("old/%1.~%2~").arg(name).arg(n); };
+    for (int n = 1; n <= c.backupsBefore; ++n) MakeFile(numbered(n), "backup " + QByteArray::number(n));
+    MakeEntry(QStringLiteral("old/") + name, c.earlierIsFolder, "earlier copy\n");
+    MakeEntry(name, c.newerIsFolder, "newer copy\n");
+
+    MoveOlderProgramFiles(folder);
+
+    EXPECT_EQ(Entries(), (QStringList{"old"}));
+    EXPECT_EQ(ContentOf(QStringLiteral("old/") + name, c.newerIsFolder), QByteArray("newer copy\n"));
+    EXPECT_EQ(ContentOf(numbered(c.backupsBefore + 1), c.earlierIsFolder), QByteArray("earlier copy\n"));
+    for (int n = 1; n <= c.backupsBefore; ++n) {
+        EXPECT_EQ(ContentOf(numbered(n), false), "backup " + QByteArray::number(n));
+    }
+    if (c.newerIsFolder) {
+        EXPECT_EQ(Entries(QStringLiteral("old/") + name), (QStringList{"content"})) << "nothing nested";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EarlierCopyInOld,
+                         ::testing::Values(EarlierCopyCase{"FileOverFile", false, false, 0},
+                                           EarlierCopyCase{"FolderOverFolder", true, true, 0},
+                                           EarlierCopyCase{"FileOverFolder", true, false, 0},
+                                           EarlierCopyCase{"FolderOverFile", false, true, 0},
+                                           EarlierCopyCase{"NextNumberAfterEarlierBackups", false, false, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramFolder, EachOlderNameKeepsItsEarlierCopy)
+{
+    ASSERT_TRUE(QDir(folder).mkdir(QStringLiteral("old")));
+    for (const QString& name : OlderProgramNames()) {
+        MakeFile(QStringLiteral("old/") + name, "earlier " + name.toUtf8());
+        MakeFile(name, "newer " + name.toUtf8());
+    }
+    MoveOlderProgramFiles(folder);
+    for (const QString& name : OlderProgramNames()) {
+        QFile newer(folder + QStringLiteral("old/") + name), earlier(folder + QStringLiteral("old/") + name + ".~1~");
+        ASSERT_TRUE(newer.open(QIODevice::ReadOnly) && earlier.open(QIODevice::ReadOnly)) << name.toStdString();
+        EXPECT_EQ(newer.readAll(), "newer " + name.toUtf8());
+        EXPECT_EQ(earlier.readAll(), "earlier " + name.toUtf8());
+    }
+}
+
 TEST_F(ProgramFolder, MainWindowCreationTidiesTheProgramFolder)
 {
     MakeFile(QStringLiteral("TarnelKwols"));

@@ -70,6 +70,31 @@ TEST_P(EachWindow, ComesBackWhereItWasLeft)
     EXPECT_EQ(Form()->Window()->pos(), layoutPlace);
 }
 
+// A place that would put any of the window off the screen (1280 x 1024
+// here, like the real-window tests') is moved inside it, as little as
+// needed; one inside is kept.
+TEST_P(EachWindow, ComesBackOnTheScreen)
+{
+    Form()->Show();
+    const QSize frame = Form()->Window()->frameGeometry().size();
+    const QPoint farCorner(1280 - frame.width(), 1024 - frame.height());
+    const struct {
+        QPoint left, expected;
+    } places[] = {
+        {{1200, 1000}, farCorner},
+        {{-40, -25}, {0, 0}},
+        {{-40, 1000}, {0, farCorner.y()}},
+        {{farCorner.x() - 1, 3}, {farCorner.x() - 1, 3}},
+    };
+    for (const auto& place : places) {
+        Form()->Window()->move(place.left);  // as the player drags it
+        Form()->Close();
+        Form()->Show();
+        EXPECT_EQ(Form()->Window()->pos(), place.expected) << "left at " << place.left.x() << "," << place.left.y();
+        EXPECT_EQ(Form()->Window()->frameGeometry().size(), frame);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Windows, EachWindow,
     ::testing::Values(WindowCase{"About", [] { return static_cast<TForm*>(Form2); }, "Button1"},
