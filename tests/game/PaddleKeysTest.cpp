@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <climits>
@@ -325,4 +326,28 @@ TEST_F(KeyPresses, KeysReachTheGameAfterAMenuWasUsed)
     EXPECT_EQ(Form1->Paddle1->Top(), 156);
     Press(Form1->Window(), Qt::Key_Up);
     EXPECT_EQ(Form1->Paddle2->Top(), 116);
+}
+
+TEST_F(KeyPresses, ALoneAltLeavesTheKeysWithTheGame)
+{
+    // Qt's styles give the menu bar the keyboard at a lone Alt; then the
+    // cursor keys walk the menus and Return runs an item ("Exit" too).
+    for (bool altIsAControlKey : {false, true}) {
+        Paddles(136, 136);
+        if (altIsAControlKey) P1UpKey = 18;
+        QTest::keyPress(Form1->Window()->windowHandle(), Qt::Key_Alt);
+        QTest::keyRelease(Form1->Window()->windowHandle(), Qt::Key_Alt);
+        Press(Form1->Window(), Qt::Key_Down);
+        Press(Form1->Window(), Qt::Key_Down);
+        EXPECT_EQ(Form1->Paddle2->Top(), 176) << (altIsAControlKey ? "Alt a control key" : "");
+        EXPECT_EQ(Form1->Paddle1->Top(), altIsAControlKey ? 116 : 136);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(Form1->MainMenu1->Bar()->activeAction(), nullptr);
+        EXPECT_FALSE(Form1->MainMenu1->Bar()->hasFocus());
+    }
+    // The menus still open with the mouse.
+    QTest::mouseClick(Form1->MainMenu1->Bar(), Qt::LeftButton, {},
+                      Form1->MainMenu1->Bar()->actionGeometry(Form1->MenuItem1->Action()).center());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000));
+    QApplication::activePopupWidget()->close();
 }
