@@ -3,7 +3,8 @@
 // on the way (its largest speeds, steps it stood outside the field).
 //
 //   match [--goals N] [--skill S] [--level 1|2|3] [--skip N] [--real-boxes]
-//         [--rss-at 50,600] [--longest-rally STEPS] [--player-2-by-hand]
+//         [--rss-at 50,600] [--close-by-key] [--longest-rally STEPS]
+//         [--player-2-by-hand]
 //
 // A slow ball that a paddle keeps covering inside its zone is sent back at
 // every step, and a computer paddle keeps covering it: such a rally never
@@ -15,7 +16,9 @@
 // and closed with its OK button (run under X, e.g. xvfb-run), the main
 // window is shown and pending events are handled after every step, as the
 // program's event loop does; --rss-at prints the resident memory after
-// those numbers of goals. --player-2-by-hand leaves paddle 2 standing, for
+// those numbers of goals. --close-by-key closes each box as a player does,
+// with Return pressed in the X server (xdotool) after the box took the
+// focus (run a window manager, e.g. openbox). --player-2-by-hand leaves paddle 2 standing, for
 // short rallies and many goals.
 
 #include "components/Application.h"
@@ -47,7 +50,9 @@ long ResidentKilobytes()
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
 }
 
-// Clicks OK on the message box as soon as it is up.
+bool closeByKey = false;
+
+// Clicks OK on the message box as soon as it is up, or presses Return.
 void AnswerNextBoxWithOk()
 {
     QTimer::singleShot(0, [] {
@@ -56,7 +61,14 @@ void AnswerNextBoxWithOk()
             AnswerNextBoxWithOk();
             return;
         }
-        box->button(QMessageBox::Ok)->click();
+        if (!closeByKey) {
+            box->button(QMessageBox::Ok)->click();
+            return;
+        }
+        const QByteArray command = "xdotool windowfocus --sync " + QByteArray::number(box->winId()) + " key Return";
+        QTimer::singleShot(30, [command] {
+            if (std::system(command.constData()) != 0) std::fprintf(stderr, "xdotool failed\n");
+        });
     });
 }
 
@@ -83,18 +95,20 @@ int main(int argc, char* argv[])
         else if (arg == "--level" && i + 1 < argc) level = std::clamp(atoi(argv[++i]), 1, 3);
         else if (arg == "--skip" && i + 1 < argc) skip = std::max(0, atoi(argv[++i]));
         else if (arg == "--real-boxes") realBoxes = true;
+        else if (arg == "--close-by-key") realBoxes = closeByKey = true;
         else if (arg == "--player-2-by-hand") player2ByHand = true;
         else if (arg == "--rss-at" && i + 1 < argc) rssAt = ParseList(argv[++i]);
         else if (arg == "--longest-rally" && i + 1 < argc) longestAllowed = std::max(1L, atol(argv[++i]));
         else {
             std::fprintf(stderr,
                          "usage: %s [--goals N] [--skill S] [--level 1|2|3] [--skip N] [--real-boxes] "
-                         "[--rss-at 50,600] [--longest-rally STEPS] [--player-2-by-hand]\n",
+                         "[--rss-at 50,600] [--close-by-key] [--longest-rally STEPS] [--player-2-by-hand]\n",
                          argv[0]);
             return 2;
         }
     }
 
+    qputenv("QT_NO_GLIB", "1");  // the event loop the program runs
     if (!realBoxes && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication qtApplication(argc, argv);
     TApplication application;
