@@ -16,11 +16,11 @@ constexpr int kLeftPaddleZone = 26;    // the ball's left at most this: at the l
 constexpr int kRightPaddleZone = 662;  // the ball's right edge at least this: at the right paddle
 constexpr int kLeftGoalLine = -16;     // the ball's left beyond this: player 2 scores
 
-// The fastest the ball goes. Vertically the speed-up and the bounces'
-// random change stop at the largest 8-bit speed, so the speed never wraps
-// to the other sign. Horizontally a bounce's random change stops at the
-// widest move that cannot carry the ball over a paddle zone in one step
-// (the right one spans the ball's left from 644 to 685).
+// The fastest the ball goes. Vertically the speed-up and a paddle
+// bounce's random change stop at the largest 8-bit speed, so the speed
+// never wraps to the other sign. Horizontally a wall bounce's random change
+// stops at the widest move that cannot carry the ball over a paddle zone
+// in one step (the right one spans the ball's left from 644 to 685).
 constexpr int kFastestY = 127;
 constexpr int kFastestX = 42;
 
