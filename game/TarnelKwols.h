@@ -83,8 +83,8 @@ struct Level {
 // The level whose menu item carries the check mark; null when none does.
 const Level* CheckedLevel(const TForm1& form);
 
-// The match state, all 0 when the program starts but LevelSpeed, which
-// the window's creation takes from the checked level.
+// The match state, all 0 when the program starts; the window's creation
+// gives LevelSpeed the checked level's spread.
 extern std::int8_t BallSpeedX;
 extern std::int8_t BallSpeedY;
 extern std::int8_t LevelSpeed;
