@@ -210,6 +210,26 @@ void HandleEvent(const std::function<void()>& handler)
     }
 }
 
+namespace {
+
+// The message box, made for the first message and kept for the next ones:
+// a box of its own for each message (a goal box at every goal) left about
+// 1.6 kB behind each time it was closed from the keyboard. Freed with the
+// application object.
+QMessageBox* sharedMessageBox = nullptr;
+bool sharedMessageBoxShowing = false;
+
+void RunMessageBox(QMessageBox& box, const QString& title, const QString& text)
+{
+    box.setWindowTitle(title);
+    SetPlainText(box, text);
+    // Real-window tests read what the box says from its X11 window role.
+    if (qEnvironmentVariableIsSet("TK_TEST_BOX_TEXT_AS_ROLE")) box.setWindowRole(text);
+    box.exec();
+}
+
+}  // namespace
+
 void ShowMessage(const QString& text)
 {
     const QString title = Application ? Application->Title() : QString();
@@ -217,11 +237,18 @@ void ShowMessage(const QString& text)
         responder({Testing::ModalKind::Message, title, text, {}, 0});
         return;
     }
-    QMessageBox box(QMessageBox::Information, title, QString(), QMessageBox::Ok);
-    SetPlainText(box, text);
-    // Real-window tests read what the box says from its X11 window role.
-    if (qEnvironmentVariableIsSet("TK_TEST_BOX_TEXT_AS_ROLE")) box.setWindowRole(text);
-    box.exec();
+    // A message while the shared box is up gets a box of its own.
+    if (sharedMessageBoxShowing || !Application) {
+        QMessageBox box(QMessageBox::Information, title, QString(), QMessageBox::Ok);
+        RunMessageBox(box, title, text);
+        return;
+    }
+    if (!sharedMessageBox) sharedMessageBox = new QMessageBox(QMessageBox::Information, title, QString(), QMessageBox::Ok);
+    sharedMessageBoxShowing = true;
+    struct Done {
+        ~Done() { sharedMessageBoxShowing = false; }
+    } done;
+    RunMessageBox(*sharedMessageBox, title, text);
 }
 
 TApplication::TApplication() : TComponent(nullptr, QStringLiteral("Application")) { Application = this; }
@@ -229,6 +256,10 @@ TApplication::TApplication() : TComponent(nullptr, QStringLiteral("Application")
 TApplication::~TApplication()
 {
     if (Application == this) Application = nullptr;
+    if (!sharedMessageBoxShowing) {
+        delete sharedMessageBox;
+        sharedMessageBox = nullptr;
+    }
 }
 
 void TApplication::Initialize()

@@ -1,8 +1,14 @@
 #include "components/Keys.h"
 
+#include <QGuiApplication>
+
+#include <xcb/xcb.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include <cstdlib>
+#include <algorithm>
 #include <memory>
+#include <set>
 
 std::uint16_t VirtualKeyOf(int key, Qt::KeyboardModifiers modifiers)
 {
@@ -89,8 +95,11 @@ std::uint16_t VirtualKeyOf(int key, Qt::KeyboardModifiers modifiers)
     case Qt::Key_QuoteDbl: return 222;
     case Qt::Key_Back: return 166;
     case Qt::Key_Forward: return 167;
-    case Qt::Key_Refresh: return 168;
-    case Qt::Key_Stop: return 169;
+    // The Refresh key is "Reload" to X, the browser's Stop key "Cancel".
+    case Qt::Key_Refresh:
+    case Qt::Key_Reload: return 168;
+    case Qt::Key_Stop:
+    case Qt::Key_Cancel: return 169;
     case Qt::Key_Search: return 170;
     case Qt::Key_Favorites: return 171;
     case Qt::Key_HomePage: return 172;
@@ -127,10 +136,21 @@ xkb_keymap* UsKeymap()
     return keymap.get();
 }
 
-std::uint16_t VirtualKeyOfSymbol(xkb_keysym_t symbol)
+std::uint16_t DigitCode(std::uint32_t symbol)
+{
+    return symbol >= XKB_KEY_0 && symbol <= XKB_KEY_9 ? std::uint16_t('0' + (symbol - XKB_KEY_0)) : 0;
+}
+
+std::uint16_t LetterCode(std::uint32_t symbol)
 {
     if (symbol >= XKB_KEY_a && symbol <= XKB_KEY_z) return std::uint16_t('A' + (symbol - XKB_KEY_a));
-    if (symbol >= XKB_KEY_0 && symbol <= XKB_KEY_9) return std::uint16_t('0' + (symbol - XKB_KEY_0));
+    if (symbol >= XKB_KEY_A && symbol <= XKB_KEY_Z) return std::uint16_t(symbol);
+    return 0;
+}
+
+// The punctuation of the classic key tables, as its keys show it unshifted.
+std::uint16_t PunctuationCode(std::uint32_t symbol)
+{
     switch (symbol) {
     case XKB_KEY_semicolon: return 186;
     case XKB_KEY_equal: return 187;
@@ -143,10 +163,89 @@ std::uint16_t VirtualKeyOfSymbol(xkb_keysym_t symbol)
     case XKB_KEY_backslash: return 220;
     case XKB_KEY_bracketright: return 221;
     case XKB_KEY_apostrophe: return 222;
-    case XKB_KEY_less: return 226;  // the extra key beside the left Shift
     default: return 0;
     }
 }
+
+std::uint16_t VirtualKeyOfSymbol(xkb_keysym_t symbol)
+{
+    if (symbol >= XKB_KEY_a && symbol <= XKB_KEY_z) return LetterCode(symbol);
+    if (const std::uint16_t code = DigitCode(symbol)) return code;
+    if (const std::uint16_t code = PunctuationCode(symbol)) return code;
+    return symbol == XKB_KEY_less ? 226 : 0;  // the extra key beside the left Shift
+}
+
+// What a key of a Latin layout shows that has a code of its own.
+std::uint16_t CharacterCode(const LayoutKey& key)
+{
+    if (const std::uint16_t code = LetterCode(key.unshifted)) return code;
+    if (const std::uint16_t code = DigitCode(key.unshifted)) return code;
+    if (const std::uint16_t code = DigitCode(key.shifted)) return code;
+    return PunctuationCode(key.unshifted);
+}
+
+// The X server's keyboard: the codes of its layout's keys for each of its
+// first two groups, read once and again when a key shows that the server
+// has changed its keymap since.
+class ServerLayout {
+public:
+    // 0 when the key is not in the table, or the server is not known.
+    std::uint16_t CodeOf(const QKeyEvent& event)
+    {
+        auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+        const quint32 place = event.nativeScanCode();
+        if (!x11 || !x11->connection() || place == 0) return 0;
+        const unsigned group = (event.nativeModifiers() >> 13) & 3;  // the XKB group of the key's state
+        if (group > 1) return 0;
+        if (symbols_.empty() || !Shows(place, event.nativeVirtualKey())) Read(x11->connection());
+        const auto& codes = codes_[group];
+        const auto found = codes.find(place);
+        return found == codes.end() ? 0 : found->second;
+    }
+
+private:
+    bool Shows(quint32 place, quint32 symbol) const
+    {
+        if (symbol == 0 || place < first_ || place >= first_ + symbols_.size() / perKey_) return true;
+        const auto row = symbols_.begin() + std::ptrdiff_t((place - first_) * perKey_);
+        return std::find(row, row + perKey_, symbol) != row + perKey_;
+    }
+
+    void Read(xcb_connection_t* connection)
+    {
+        symbols_.clear();
+        codes_[0].clear();
+        codes_[1].clear();
+        const xcb_setup_t* setup = xcb_get_setup(connection);
+        const auto cookie = xcb_get_keyboard_mapping(connection, setup->min_keycode,
+                                                     std::uint8_t(setup->max_keycode - setup->min_keycode + 1));
+        std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> reply(
+            xcb_get_keyboard_mapping_reply(connection, cookie, nullptr), &std::free);
+        if (!reply || reply->keysyms_per_keycode == 0) return;
+        const xcb_keysym_t* all = xcb_get_keyboard_mapping_keysyms(reply.get());
+        symbols_.assign(all, all + xcb_get_keyboard_mapping_keysyms_length(reply.get()));
+        first_ = setup->min_keycode;
+        perKey_ = reply->keysyms_per_keycode;
+        // The core map lists group 1 without and with Shift, then group 2;
+        // a group the key lacks is group 1 again.
+        for (unsigned group = 0; group < 2; ++group) {
+            std::vector<LayoutKey> keys;
+            for (size_t row = 0; row + perKey_ <= symbols_.size(); row += perKey_) {
+                const auto at = [&](unsigned column) { return column < perKey_ ? symbols_[row + column] : 0u; };
+                std::uint32_t unshifted = at(2 * group), shifted = at(2 * group + 1);
+                if (unshifted == 0) unshifted = at(0), shifted = at(1);
+                if (shifted == 0) shifted = unshifted;
+                keys.push_back({quint32(first_ + row / perKey_), unshifted, shifted});
+            }
+            codes_[group] = VirtualKeysOfLayout(keys);
+        }
+    }
+
+    std::vector<std::uint32_t> symbols_;
+    quint32 first_ = 0;
+    unsigned perKey_ = 1;
+    std::map<quint32, std::uint16_t> codes_[2];
+};
 
 }  // namespace
 
@@ -159,13 +258,53 @@ std::uint16_t VirtualKeyAtPlace(quint32 nativeScanCode)
     return count == 1 ? VirtualKeyOfSymbol(symbols[0]) : 0;
 }
 
+std::map<quint32, std::uint16_t> VirtualKeysOfLayout(const std::vector<LayoutKey>& keys)
+{
+    std::vector<const LayoutKey*> block;
+    std::set<std::uint16_t> letters;
+    for (const LayoutKey& key : keys) {
+        if (!VirtualKeyAtPlace(key.place)) continue;
+        block.push_back(&key);
+        if (const std::uint16_t letter = LetterCode(key.unshifted)) letters.insert(letter);
+    }
+    if (letters.size() < 26) return {};
+    std::map<quint32, std::uint16_t> codes;
+    std::map<std::uint16_t, quint32> placeOfCharacter;
+    std::vector<quint32> byPlace;
+    for (const LayoutKey* key : block) {
+        if (const std::uint16_t code = CharacterCode(*key)) {
+            codes[key->place] = code;
+            placeOfCharacter.emplace(code, key->place);
+        } else {
+            byPlace.push_back(key->place);
+        }
+    }
+    for (const quint32 place : byPlace) {
+        std::uint16_t code = VirtualKeyAtPlace(place);
+        // Each step leads to another character key's place, never back.
+        for (size_t step = 0; step <= block.size(); ++step) {
+            const auto taken = placeOfCharacter.find(code);
+            if (taken == placeOfCharacter.end()) break;
+            code = VirtualKeyAtPlace(taken->second);
+        }
+        codes[place] = code;
+    }
+    return codes;
+}
+
 std::uint16_t VirtualKeyOf(const QKeyEvent& event)
 {
     const int key = event.key();
     // The keypad goes by its Qt key, which says whether Num Lock is on.
-    if (!(event.modifiers() & Qt::KeypadModifier) && !(key >= Qt::Key_A && key <= Qt::Key_Z)) {
-        if (const std::uint16_t code = VirtualKeyAtPlace(event.nativeScanCode())) return code;
+    if (!(event.modifiers() & Qt::KeypadModifier)) {
+        static ServerLayout layout;
+        if (const std::uint16_t code = layout.CodeOf(event)) return code;
+        if (!(key >= Qt::Key_A && key <= Qt::Key_Z))
+            if (const std::uint16_t code = VirtualKeyAtPlace(event.nativeScanCode())) return code;
     }
+    // Qt makes both Super keys Meta; the symbol tells the right one.
+    if (key == Qt::Key_Meta && (event.nativeVirtualKey() == XKB_KEY_Super_R || event.nativeVirtualKey() == XKB_KEY_Meta_R))
+        return 92;
     return VirtualKeyOf(key, event.modifiers());
 }
 

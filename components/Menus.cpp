@@ -7,11 +7,33 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
+
+namespace {
+
+// The application's style, but a lone Alt press and release never gives
+// the menu bar the keyboard: the window keeps its keys (the cursor keys
+// would otherwise walk the menus, and Return run an item). The menus keep
+// their mouse use.
+class NoAltKeyMenuStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override
+    {
+        if (hint == SH_MenuBar_AltKeyNavigation) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+}  // namespace
 
 TMainMenu::TMainMenu(TForm* form, QString name) : TComponent(form, std::move(name))
 {
     bar_ = new QMenuBar(form->WidgetAsIs());
     bar_->setNativeMenuBar(false);
+    auto* style = new NoAltKeyMenuStyle;
+    style->setParent(bar_);
+    bar_->setStyle(style);
     form->SetMenu(this);
 }
 

@@ -16,18 +16,19 @@ constexpr int kLeftPaddleZone = 26;    // the ball's left at most this: at the l
 constexpr int kRightPaddleZone = 662;  // the ball's right edge at least this: at the right paddle
 constexpr int kLeftGoalLine = -16;     // the ball's left beyond this: player 2 scores
 
+// The fastest the ball goes. Vertically the speed-up and a paddle
+// bounce's random change stop at the largest 8-bit speed, so the speed
+// never wraps to the other sign. Horizontally a wall bounce's random change
+// stops at the widest move that cannot carry the ball over a paddle zone
+// in one step (the right one spans the ball's left from 644 to 685).
+constexpr int kFastestY = 127;
+constexpr int kFastestX = 42;
+
 // Positions wrap as 32-bit numbers; a ball that flies off for ever never
 // makes the arithmetic undefined.
 int Wrap32(std::int64_t value) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(value)); }
 
-// How close the ball must come (its left edge) before player 2's paddle
-// goes down. Skills outside 1 to 4 (from a game file) count as the nearest
-// of them, as the skill slider shows them.
-int Player2Reach(int fieldWidth, int skill)
-{
-    const int clamped = std::clamp(skill, 1, 4);
-    return fieldWidth / 2 + (5 - clamped) * 100;
-}
+std::int8_t Held(int speed, int fastest) { return static_cast<std::int8_t>(std::clamp(speed, -fastest, fastest)); }
 
 // The computer player's two rules, each a 20-pixel move of the paddle
 // towards the ball's top.
@@ -41,24 +42,23 @@ bool BallBelow(const TControl& paddle, int ballTop)
     return ballTop > paddle.Top() && std::int64_t{paddle.Top()} + paddle.Height() < ballTop;
 }
 
-// Player 1 plays only while the ball is within its reach of the left edge;
-// it tries up first, then down.
-void PlayComputer1(TForm1& f, int reach)
+// Both computer players play alike, mirrored: only while the ball is
+// within their reach (skill times 100 pixels) of their own edge, measured
+// to the ball's near side; up first, then down.
+void PlayComputer(const TCheckBox& on, TControl& paddle, std::int64_t ballDistance, int reach, TForm1& f)
 {
-    if (!frmops->P1Auto->Checked() || f.Ball->Left() >= reach) return;
+    if (!on.Checked() || ballDistance >= reach) return;
     const int fieldHeight = f.PnlPlayingArea->Height();
-    if (BallAbove(*f.Paddle1, f.Ball->Top())) MovePaddleUp(*f.Paddle1);
-    if (BallBelow(*f.Paddle1, f.Ball->Top())) MovePaddleDown(*f.Paddle1, fieldHeight);
+    if (BallAbove(paddle, f.Ball->Top())) MovePaddleUp(paddle);
+    if (BallBelow(paddle, f.Ball->Top())) MovePaddleDown(paddle, fieldHeight);
 }
 
-// Player 2 goes down only once the ball is beyond its reach line, but up
-// wherever the ball is; it tries down first, then up.
-void PlayComputer2(TForm1& f, int reach)
+void PlayComputers(TForm1& f, int p1Reach, int p2Reach)
 {
-    if (!frmops->P2Auto->Checked()) return;
-    const int fieldHeight = f.PnlPlayingArea->Height();
-    if (f.Ball->Left() > reach && BallBelow(*f.Paddle2, f.Ball->Top())) MovePaddleDown(*f.Paddle2, fieldHeight);
-    if (BallAbove(*f.Paddle2, f.Ball->Top())) MovePaddleUp(*f.Paddle2);
+    const std::int64_t fromLeft = f.Ball->Left();
+    const std::int64_t fromRight = std::int64_t{f.PnlPlayingArea->Width()} - f.Ball->Left() - f.Ball->Width();
+    PlayComputer(*frmops->P1Auto, *f.Paddle1, fromLeft, p1Reach, f);
+    PlayComputer(*frmops->P2Auto, *f.Paddle2, fromRight, p2Reach, f);
 }
 
 // Every 20th tick is one unit of time; every 10th unit the ball's vertical
@@ -71,7 +71,7 @@ void CountTime(TForm1& f)
     ++TimeUsed;
     f.LblTimeUsed->SetCaption(UIntToStr(TimeUsed));
     if (TimeUsed % 10 != 0) return;
-    BallSpeedY = static_cast<std::int8_t>(BallSpeedY > 0 ? BallSpeedY + 2 : BallSpeedY - 2);
+    BallSpeedY = Held(BallSpeedY > 0 ? BallSpeedY + 2 : BallSpeedY - 2, kFastestY);
     const int interval = f.Timer1->Interval();
     if (static_cast<std::uint32_t>(interval - 5) > 1u) f.Timer1->SetInterval(interval - 5);
 }
@@ -106,11 +106,11 @@ bool TestForGoal(TForm1& f)
 
 // A bounce reverses one speed; the other one changes at random by about a
 // quarter of itself, but only while it is positive.
-void Deviate(std::int8_t& speed)
+void Deviate(std::int8_t& speed, int fastest)
 {
     if (speed <= 0) return;
     BounceSpread = speed / 2;
-    speed = static_cast<std::int8_t>(speed + Random(BounceSpread) - BounceSpread / 2);
+    speed = Held(speed + Random(BounceSpread) - BounceSpread / 2, fastest);
 }
 
 void BounceOffWalls(TForm1& f)
@@ -118,7 +118,7 @@ void BounceOffWalls(TForm1& f)
     const int top = f.Ball->Top();
     if (top > 0 && std::int64_t{top} + f.Ball->Height() < f.PnlPlayingArea->Height()) return;
     BallSpeedY = static_cast<std::int8_t>(-BallSpeedY);
-    Deviate(BallSpeedX);
+    Deviate(BallSpeedX, kFastestX);
 }
 
 // A paddle is hit when the ball's top lies within its span, ends included.
@@ -130,7 +130,7 @@ bool WithinSpan(const TControl& paddle, int ballTop)
 void BounceOffPaddle()
 {
     BallSpeedX = static_cast<std::int8_t>(-BallSpeedX);
-    Deviate(BallSpeedY);
+    Deviate(BallSpeedY, kFastestY);
 }
 
 void BounceOffPaddles(TForm1& f)
@@ -141,9 +141,17 @@ void BounceOffPaddles(TForm1& f)
     if (std::int64_t{left} + f.Ball->Width() >= kRightPaddleZone && WithinSpan(*f.Paddle2, top)) BounceOffPaddle();
 }
 
+// A move that would carry the ball beyond the top or bottom edge ends at
+// that edge, where the next step's wall test sends it back: the ball is
+// drawn whole inside the field, and a paddle's span test never sees it
+// beside the field.
 void MoveBall(TForm1& f)
 {
-    f.Ball->SetTop(Wrap32(std::int64_t{f.Ball->Top()} + BallSpeedY));
+    std::int64_t top = std::int64_t{f.Ball->Top()} + BallSpeedY;
+    const std::int64_t lowest = std::int64_t{f.PnlPlayingArea->Height()} - f.Ball->Height();
+    if (BallSpeedY < 0 && top < 0) top = 0;
+    if (BallSpeedY > 0 && top > lowest) top = std::max<std::int64_t>(lowest, 0);
+    f.Ball->SetTop(Wrap32(top));
     f.Ball->SetLeft(Wrap32(std::int64_t{f.Ball->Left()} + BallSpeedX));
 }
 
@@ -152,9 +160,8 @@ void MoveBall(TForm1& f)
 void TForm1::Timer1Timer(TObject*)
 {
     const int p1Reach = Wrap32(std::int64_t{frmops->P1IQ->Position()} * 100);
-    const int p2Reach = Player2Reach(PnlPlayingArea->Width(), frmops->P2IQ->Position());
-    PlayComputer1(*this, p1Reach);
-    PlayComputer2(*this, p2Reach);
+    const int p2Reach = Wrap32(std::int64_t{frmops->P2IQ->Position()} * 100);
+    PlayComputers(*this, p1Reach, p2Reach);
     CountTime(*this);
     if (TestForGoal(*this)) return;
     BounceOffWalls(*this);

@@ -7,11 +7,6 @@
 
 namespace {
 
-struct Level {
-    int interval;             // ms per tick
-    std::int8_t levelSpeed;   // spread of the serve's vertical speed
-};
-
 constexpr Level kBeginner{100, 10};
 constexpr Level kIntermediant{75, 22};
 constexpr Level kExpert{50, 40};
@@ -27,6 +22,16 @@ void ChooseLevel(TForm1& f, TMenuItem* chosen, const Level& level)
 
 }  // namespace
 
+// The marks change only as the level items and loading set them; should
+// more than one be set, the one a save would write counts.
+const Level* CheckedLevel(const TForm1& f)
+{
+    if (f.MenuItem9->Checked()) return &kIntermediant;
+    if (f.MenuItem10->Checked()) return &kExpert;
+    if (f.MenuItem11->Checked()) return &kBeginner;
+    return nullptr;
+}
+
 // Two draws, the direction first, then the vertical speed; the ball makes
 // its first move at once, the first tick comes one interval later.
 void TForm1::BtnStartClick(TObject*)
@@ -41,16 +46,19 @@ void TForm1::BtnStartClick(TObject*)
     MenuItem12->SetEnabled(true);
 }
 
-// Scores and time back to 0; the interval, the speeds, the level and the
-// paddles stay as they are.
+// Scores and time back to 0 and the checked level's pace; the match waits
+// for a serve, as after a goal. The speeds, the level and the paddles stay
+// as they are.
 void TForm1::MenuItem4Click(TObject*)
 {
     Timer1->SetEnabled(false);
+    if (const Level* level = CheckedLevel(*this)) Timer1->SetInterval(level->interval);
     LblP1Score->SetCaption(QStringLiteral("0"));
     LblP2Score->SetCaption(QStringLiteral("0"));
     LblTimeUsed->SetCaption(QStringLiteral("0"));
     BtnStart->SetEnabled(true);
     MenuItem12->SetChecked(false);
+    MenuItem12->SetEnabled(false);
     Ball->SetLeft(PnlPlayingArea->Width() / 2);
     Ball->SetTop(PnlPlayingArea->Height() / 2);
     P1Score = 0;

@@ -29,6 +29,8 @@ void TForm1::FormCreate(TObject*)
     P1DownKey = 65;  // A
     P2UpKey = 38;    // cursor up
     P2DownKey = 40;  // cursor down
+    // The first serve already spreads as the checked level says.
+    if (const Level* level = CheckedLevel(*this)) LevelSpeed = level->levelSpeed;
     Ball->SetLeft(PnlPlayingArea->Width() / 2);
     Ball->SetTop(PnlPlayingArea->Height() / 2);
     // A folder without an exact name is left alone: its inexact name may

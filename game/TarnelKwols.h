@@ -49,8 +49,9 @@ public:
     TOpenDialog* OpenDialog1;
     TSaveDialog* SaveDialog1;
 
-    // Runs once, as the window is created: default keys, the ball in the
-    // middle, older program files moved aside.
+    // Runs once, as the window is created: default keys, the checked
+    // level's serve spread, the ball in the middle, older program files
+    // moved aside.
     void FormCreate(TObject* sender);
     // One game step per tick of Timer1.
     void Timer1Timer(TObject* sender);
@@ -73,7 +74,17 @@ public:
 
 extern TForm1* Form1;
 
-// The match state, all 0 when the program starts.
+// A level: the tick interval it starts at and the spread of its serves'
+// vertical speed.
+struct Level {
+    int interval;            // ms per tick
+    std::int8_t levelSpeed;  // LevelSpeed
+};
+// The level whose menu item carries the check mark; null when none does.
+const Level* CheckedLevel(const TForm1& form);
+
+// The match state, all 0 when the program starts; the window's creation
+// gives LevelSpeed the checked level's spread.
 extern std::int8_t BallSpeedX;
 extern std::int8_t BallSpeedY;
 extern std::int8_t LevelSpeed;

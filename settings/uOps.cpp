@@ -18,8 +18,9 @@ constexpr std::array<TColor, 6> kBallColors = {0xFFFF00, 0x0000FF, 0x000000, 0x0
 // The key codes of the fixed entries of each key list, by index.
 constexpr std::array<std::uint8_t, 10> kP1UpKeys = {81, 87, 69, 82, 84, 49, 50, 51, 52, 53};
 constexpr std::array<std::uint8_t, 10> kP1DownKeys = {65, 83, 68, 70, 71, 90, 88, 67, 86, 66};
-constexpr std::array<std::uint8_t, 5> kP2UpKeys = {38, 104, 107, 33, 16};
-constexpr std::array<std::uint8_t, 5> kP2DownKeys = {40, 98, 109, 34, 17};
+// "- (Num Pad)" is keypad minus (109), "+ (Num Pad)" keypad plus (107).
+constexpr std::array<std::uint8_t, 5> kP2UpKeys = {38, 104, 109, 33, 16};
+constexpr std::array<std::uint8_t, 5> kP2DownKeys = {40, 98, 107, 34, 17};
 
 // The colour a list stands for: a fixed entry, "Choose..." (just after the
 // fixed entries) its dialog's colour; false for free text.
@@ -51,7 +52,8 @@ void ShowListColor(const TComboBox& list, const std::array<TColor, N>& colors, T
 }
 
 // The control key a list gives at OK: a fixed entry's code, or on
-// "Choose..." the low 8 bits of its custom key slot; free text keeps it.
+// "Choose..." the low 8 bits of its custom key slot; free text, and a slot
+// that no key was captured or loaded into (a capture cancelled), keep it.
 template <size_t N>
 void ApplyListKey(const TComboBox& list, const std::array<std::uint8_t, N>& keys, std::uint16_t customKey,
                   std::uint8_t& controlKey)
@@ -59,7 +61,7 @@ void ApplyListKey(const TComboBox& list, const std::array<std::uint8_t, N>& keys
     const int index = list.ItemIndex();
     if (index >= 0 && index < int(N))
         controlKey = keys[size_t(index)];
-    else if (index == int(N))
+    else if (index == int(N) && customKey != 0)
         controlKey = std::uint8_t(customKey & 0xFF);
 }
 

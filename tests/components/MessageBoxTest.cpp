@@ -20,6 +20,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 
@@ -98,6 +99,40 @@ INSTANTIATE_TEST_SUITE_P(
                       MarkupCase{Box::Error, "\"<img src=\"%1\">\" is an invalid integer"},
                       MarkupCase{Box::Error, "<b>bold</b> &amp; <a href=\"x\">link</a>"},
                       MarkupCase{Box::Message, "<table><tr><td>cell</td></tr></table>"}));
+
+TEST(MessageBoxes, EachMessageShowsItsOwnTextAndOneDuringAnotherGetsABoxOfItsOwn)
+{
+    TApplication app;
+    std::vector<QString> texts;
+    std::vector<QPointer<QMessageBox>> boxes;
+    const auto readThenOk = [&](QMessageBox* box) {
+        texts.push_back(ShownText(box));
+        boxes.emplace_back(box);
+        box->button(QMessageBox::Ok)->click();
+    };
+    for (const char* text : {"Player 1 Scores!", "Player 2 Scores!", " Scores!"}) {
+        WhenShown<QMessageBox>(readThenOk);
+        ShowMessage(QString::fromUtf8(text));
+    }
+    EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("Player 1 Scores!"), QStringLiteral("Player 2 Scores!"),
+                                           QStringLiteral(" Scores!")}));
+    // One box serves them all: a new one for each goal left memory behind.
+    ASSERT_FALSE(boxes[0].isNull());
+    EXPECT_EQ(boxes[0], boxes[1]);
+    EXPECT_EQ(boxes[1], boxes[2]);
+
+    // A message that comes while a box is up.
+    texts.clear();
+    WhenShown<QMessageBox>([&](QMessageBox* outer) {
+        texts.push_back(ShownText(outer));
+        WhenShown<QMessageBox>(readThenOk, outer);
+        ShowMessage(QStringLiteral("inner"));
+        EXPECT_TRUE(outer->isVisible());
+        outer->button(QMessageBox::Ok)->click();
+    });
+    ShowMessage(QStringLiteral("outer"));
+    EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("outer"), QStringLiteral("inner")}));
+}
 
 // The issue's own game file: a name and a skill that are markup, one of
 // them naming a pipe. Loaded through the real open dialog, shown by the

@@ -1,8 +1,9 @@
 #!/bin/sh
 # Real key presses move the paddles 20 pixels: Q and A the left one, the
 # cursor keys the right one; Shift and Caps Lock change nothing; the keypad
-# gives cursor keys with Num Lock off and its own codes with it on. Keys
-# typed into another window of the game move no paddle.
+# gives cursor keys with Num Lock off and its own codes with it on; a lone
+# Alt leaves the keys with the game. Keys typed into another window of the
+# game move no paddle.
 set -u
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/match_lib.sh"
@@ -32,16 +33,21 @@ expect_paddles keypad-digits 96 156
 # Held down: the auto-repeated presses move it on to the top edge.
 xdotool keydown q; sleep 1.5; xdotool keyup q; sleep 0.3
 expect_paddles held-q 0 156
+# A lone Alt gives the menu bar nothing: the cursor keys still move the
+# paddle, no menu opens.
+keys Alt_L
+keys Down Down
+expect_paddles alt-then-down 0 196
 
 # The About box has the keyboard now: its keys are its own.
 choose_menu_item "$win" 110 3   # Help, About
 about=$(wait_window "About Tarnel Kwols") || fail "no About window"
 xdotool windowfocus --sync "$about"; sleep 0.2
 keys a a Down
-expect_paddles keys-in-about 0 156
+expect_paddles keys-in-about 0 196
 xdotool windowfocus --sync "$win"; sleep 0.2
 keys a
-expect_paddles back-in-game 20 156
+expect_paddles back-in-game 20 196
 
 choose_menu_item "$win" 20 4   # File, Exit
 expect_exit_code 0

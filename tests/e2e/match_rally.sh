@@ -1,8 +1,9 @@
 #!/bin/sh
-# "Play!" serves; the ball flies level (no level chosen yet), drawn whole
-# in every frame, passes the paddle that was moved away, and the goal box
-# names the scorer. Pause stops and restarts the ball; New Game puts it
-# back in the middle.
+# "Play!" serves with Beginner's spread from the start; the ball flies,
+# drawn whole inside the field in every frame, meets the right paddle,
+# passes the left one that was moved away, and the goal box names the
+# scorer. Pause stops and restarts the ball; New Game during a rally puts
+# it back in the middle, where it waits for a serve: "Pause" is disabled.
 set -u
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/match_lib.sh"
@@ -11,17 +12,19 @@ export TK_TEST_BOX_TEXT_AS_ROLE=1
 start_game
 win=$(wait_window "Tarnel Kwols!") || fail "no main window"
 focus_game "$win"
-keys q q q q q q q
-expect_paddles left-paddle-up 0 136
+# The first serve of every run goes right and up, 4 pixels a tick: the
+# right paddle one step up meets it (top 116 at the paddle), and the left
+# one low in the field lets it pass on its way back.
+keys a a a a a a a Up
+expect_paddles paddles-placed 276 116
 shoot_game before-serve
 set -- $(ball_box before-serve)
 [ "$3" -ge 343 ] && [ "$3" -le 346 ] && [ "$4" -ge 180 ] && [ "$4" -le 183 ] || fail "ball not in the middle: $*"
 
 play_y=$((MENU_HEIGHT + 380))
 click_at "$win" 343 "$play_y"   # Play!
-# The first serve of every run goes right; the right paddle sends the ball
-# back past the left one. Each frame shows one whole ball, somewhere else,
-# at the same height: no trail, no frame without the ball.
+# Each frame shows one whole ball, somewhere else, inside the field: no
+# trail, no frame without the ball.
 seen=" "
 frames=0
 while [ "$frames" -lt 8 ]; do
@@ -37,10 +40,10 @@ while [ "$frames" -lt 8 ]; do
     fi
     set -- $box
     [ "$1" -le 18 ] && [ "$2" -le 17 ] && [ "$1" -ge 10 ] || fail "frame $frames: ball drawn as $1x$2"
-    [ "$4" -ge 180 ] && [ "$4" -le 183 ] || fail "frame $frames: ball at height $4"
+    [ "$4" -ge 0 ] && [ "$(($4 + $2))" -le 360 ] || fail "frame $frames: ball at height $4"
     echo "frame $frames: ball at $3,$4 ($1x$2)"
-    # Coming back from the right paddle the ball passes its old places, so
-    # two frames may catch it at one place; over the rally it must move on.
+    # Coming back from the right paddle the ball passes its old columns, so
+    # two frames may catch it in one; over the rally it must move on.
     case "$seen" in *" $3 "*) ;; *) seen="$seen$3 " ;; esac
     frames=$((frames + 1))
     sleep 0.2
@@ -68,7 +71,7 @@ shoot_game paused
 # "Play!" took the focus with the click and lost it when it was disabled:
 # the keys still reach the game, also while it is paused.
 keys a
-expect_paddles paused-keys 20 136
+expect_paddles paused-keys 296 116
 [ -n "$(ball_box paused)" ] || fail "no ball after the serve"
 [ "$(ball_box paused)" = "$(ball_box paused-keys)" ] || fail "the ball moved while paused"
 choose_menu_item "$win" 60 3   # Settings, Pause
@@ -76,11 +79,27 @@ sleep 0.4
 shoot_game resumed
 [ "$(ball_box resumed)" != "$(ball_box paused)" ] || fail "the ball did not go on after Pause"
 
+# New Game during the rally: the ball waits in the middle for a serve.
 choose_menu_item "$win" 20 1   # File, New Game
-sleep 0.3
+sleep 0.5
 shoot_game new-game
 set -- $(ball_box new-game)
 [ "$3" -ge 343 ] && [ "$3" -le 346 ] && [ "$4" -ge 180 ] && [ "$4" -le 183 ] || fail "New Game left the ball at $*"
+# "Pause" is disabled: a click on it starts nothing.
+click_at "$win" 60 8   # Settings
+sleep 0.3
+screenshot settings-after-new-game
+click_at "$win" 82 73  # Pause
+sleep 0.5
+xdotool key Escape
+sleep 0.3
+shoot_game pause-after-new-game
+[ "$(ball_box pause-after-new-game)" = "$(ball_box new-game)" ] || fail "Pause after New Game moved the ball"
+# "Play!" serves as usual.
+click_at "$win" 343 "$play_y"   # Play!
+sleep 0.4
+shoot_game served-after-new-game
+[ "$(ball_box served-after-new-game)" != "$(ball_box new-game)" ] || fail "Play! after New Game did not serve"
 choose_menu_item "$win" 20 4   # File, Exit
 expect_exit_code 0
 echo "rally ended in '$text'; Pause and New Game work"

@@ -22,11 +22,13 @@ import -window "$OPS" "$SHOTS/player2-computer.png"
 click_cancel
 expect_hidden "Options"
 
+# The first serve goes right from the middle (top 180, 4 pixels up a
+# tick): the computer's paddle comes down from 36 to meet it.
 focus_game "$MAIN"
 click_at "$MAIN" 343 $((MENU_HEIGHT + 380))   # Play!
 frames=0
 right=36
-while [ "$frames" -lt 25 ] && [ "$right" -lt 136 ]; do
+while [ "$frames" -lt 25 ] && [ "$right" -lt 96 ]; do
     sleep 0.2
     shoot_game "rally-$frames"
     right=$(paddle_top "rally-$frames" right)
@@ -35,7 +37,7 @@ while [ "$frames" -lt 25 ] && [ "$right" -lt 136 ]; do
     echo "frame $frames: computer paddle at $right"
     frames=$((frames + 1))
 done
-[ "$right" -ge 136 ] || fail "the computer's paddle stayed at $right"
+[ "$right" -ge 96 ] || fail "the computer's paddle stayed at $right"
 
 choose_menu_item "$MAIN" 20 4   # File, Exit
 expect_exit_code 0

@@ -115,6 +115,7 @@ struct WallCase {
     int top;
     int speedX, speedY;
     int afterX, afterY;  // the speeds after the step
+    int afterTop;
     friend std::ostream& operator<<(std::ostream& o, const WallCase& c)
     {
         return o << "top " << c.top << " speed " << c.speedX << "," << c.speedY;
@@ -123,7 +124,7 @@ struct WallCase {
 
 class Wall : public Match, public ::testing::WithParamInterface<WallCase> {};
 
-TEST_P(Wall, ReversesTheVerticalSpeedAtTheEdges)
+TEST_P(Wall, ReversesTheVerticalSpeedAtTheEdgesAndKeepsTheBallInside)
 {
     const WallCase c = GetParam();
     Paddles(kAway, kAway);
@@ -131,19 +132,24 @@ TEST_P(Wall, ReversesTheVerticalSpeedAtTheEdges)
     Step();
     EXPECT_EQ(BallSpeedX, c.afterX);
     EXPECT_EQ(BallSpeedY, c.afterY);
-    EXPECT_EQ(Form1->Ball->Top(), c.top + c.afterY);
+    EXPECT_EQ(Form1->Ball->Top(), c.afterTop);
     EXPECT_EQ(Form1->Ball->Left(), 300 + c.afterX);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, Wall,
-    ::testing::Values(WallCase{0, -20, -4, -20, 4}, WallCase{1, -20, -4, -20, -4}, WallCase{-50, -20, -9, -20, 9},
-                      WallCase{343, -20, 4, -20, -4}, WallCase{342, -20, 4, -20, 4},
-                      WallCase{400, -20, 9, -20, -9},
-                      // -128 reversed is still -128: the ball goes on upwards.
-                      WallCase{0, -20, -128, -20, -128}, WallCase{-128, -20, -128, -20, -128},
+    ::testing::Values(WallCase{0, -20, -4, -20, 4, 4}, WallCase{343, -20, 4, -20, -4, 339},
+                      WallCase{342, -20, -4, -20, -4, 338},
+                      // A move that would leave the field stops at its edge,
+                      // where the next step's wall test sends the ball back.
+                      WallCase{1, -20, -4, -20, -4, 0}, WallCase{342, -20, 4, -20, 4, 343},
+                      WallCase{200, -20, -127, -20, -127, 73}, WallCase{60, -20, -127, -20, -127, 0},
+                      WallCase{300, -20, 127, -20, 127, 343}, WallCase{0, -20, -127, -20, 127, 127},
+                      // Beside the field (only a test puts it there): back
+                      // in by its speed.
+                      WallCase{-50, -20, -9, -20, 9, -41}, WallCase{400, -20, 9, -20, -9, 391},
                       // 1 div 2 is 0: the random change is Random(0) - 0.
-                      WallCase{0, 1, -3, 1, 3}));
+                      WallCase{0, 1, -3, 1, 3, 3}));
 
 TEST_F(Match, WallBounceChangesARightwardSpeedAtRandomOnly)
 {
@@ -198,6 +204,59 @@ INSTANTIATE_TEST_SUITE_P(
                       PaddleCase{10, 135, 136, false}, PaddleCase{10, 197, 136, false},
                       PaddleCase{660, 136, 136, true}, PaddleCase{660, 196, 136, true},
                       PaddleCase{660, 135, 136, false}, PaddleCase{660, 197, 136, false}));
+
+TEST_F(Match, WallBounceHoldsTheHorizontalSpeedWhereNoStepCrossesAPaddleZone)
+{
+    // 42 + (0..20) - 10 would reach 52: a move that jumps the right zone
+    // (the ball's left 644 to 685) and passes any paddle.
+    Paddles(kAway, kAway);
+    std::set<int> seen;
+    for (int i = 0; i < 400; ++i) {
+        TickCounter = 0;
+        Ball(300, 0, 42, -3);
+        Step();
+        ASSERT_GE(BallSpeedX, 32);
+        ASSERT_LE(BallSpeedX, 42);
+        seen.insert(BallSpeedX);
+    }
+    EXPECT_EQ(seen.size(), 11u);
+}
+
+TEST_F(Match, PaddleBounceHoldsTheVerticalSpeedBeforeItWraps)
+{
+    Paddles(100, kAway);
+    std::set<int> seen;
+    for (int i = 0; i < 400; ++i) {
+        TickCounter = 0;
+        Ball(20, 150, -20, 127);  // 127 + (0..62) - 31
+        Step();
+        ASSERT_GE(BallSpeedY, 96);
+        ASSERT_LE(BallSpeedY, 127);
+        seen.insert(BallSpeedY);
+    }
+    EXPECT_TRUE(seen.count(127));
+    EXPECT_GT(seen.size(), 20u);
+}
+
+TEST_F(Match, PaddleCoveringTheFieldSendsBackEveryBall)
+{
+    // The fastest balls, at every height, meet the paddle in its zone.
+    Form1->Paddle2->SetHeight(360);
+    for (int speedY : {-127, -40, -3, 3, 40, 127}) {
+        for (int top = 0; top <= 343; top += 7) {
+            Paddles(kAway, 0);
+            Ball(600, top, 42, speedY);
+            TickCounter = 0;
+            for (int step = 0; step < 3 && BallSpeedX > 0; ++step) {
+                Step();
+                ASSERT_GE(Form1->Ball->Top(), 0);
+                ASSERT_LE(Form1->Ball->Top(), 343);
+            }
+            EXPECT_LT(BallSpeedX, 0) << "top " << top << " speed " << speedY;
+            EXPECT_EQ(P1Score, 0);
+        }
+    }
+}
 
 TEST_F(Match, PaddleBounceChangesADownwardSpeedAtRandomOnly)
 {
@@ -304,9 +363,10 @@ TEST_P(SpeedUp, EveryTenthUnitSpeedsTheBallAndTheTimer)
 INSTANTIATE_TEST_SUITE_P(
     Values, SpeedUp,
     ::testing::Values(SpeedUpCase{3, 5, 100, 95}, SpeedUpCase{-3, -5, 75, 70}, SpeedUpCase{0, -2, 50, 45},
-                      SpeedUpCase{1, 3, 10, 5}, SpeedUpCase{-1, -3, 5, 5}, SpeedUpCase{127, -127, 100, 95},
-                      SpeedUpCase{126, -128, 100, 95}, SpeedUpCase{-128, 126, 100, 95},
-                      SpeedUpCase{-127, 127, 6, 6}));
+                      SpeedUpCase{1, 3, 10, 5}, SpeedUpCase{-1, -3, 5, 5}, SpeedUpCase{125, 127, 100, 95},
+                      // Held at the largest 8-bit speed: never wrapped to the other sign.
+                      SpeedUpCase{126, 127, 100, 95}, SpeedUpCase{127, 127, 100, 95},
+                      SpeedUpCase{-126, -127, 100, 95}, SpeedUpCase{-127, -127, 6, 6}));
 
 TEST_F(Match, NoSpeedUpBetweenTheTenthUnits)
 {
@@ -366,22 +426,54 @@ INSTANTIATE_TEST_SUITE_P(
         ComputerCase{"down from 285 to 300", true, false, 2, 2, 60, 285, 100, 50, 350, 300, 100},
         ComputerCase{"ball within the span: stays", true, false, 2, 2, 60, 100, 100, 50, 130, 100, 100},
         ComputerCase{"12-pixel paddle: up then down again", true, false, 2, 2, 12, 100, 100, 50, 95, 100, 100},
-        ComputerCase{"p2 skill 1 down only beyond 743", false, true, 2, 1, 60, 100, 100, 743, 300, 100, 100},
-        ComputerCase{"p2 skill 1 at 744 goes down", false, true, 2, 1, 60, 100, 100, 744, 300, 100, 120},
-        ComputerCase{"p2 skill 1 goes up anywhere", false, true, 2, 1, 60, 100, 100, 300, 20, 100, 80},
-        ComputerCase{"p2 skill 2: reach 643", false, true, 2, 2, 60, 100, 100, 644, 300, 100, 120},
-        ComputerCase{"p2 skill 4: reach 443", false, true, 2, 4, 60, 100, 100, 443, 300, 100, 100},
-        ComputerCase{"p2 skill 4 beyond 443", false, true, 2, 4, 60, 100, 100, 444, 300, 100, 120},
-        ComputerCase{"p2 skill 9 counts as 4", false, true, 2, 9, 60, 100, 100, 444, 300, 100, 120},
-        ComputerCase{"p2 skill 0 counts as 1", false, true, 2, 0, 60, 100, 100, 700, 300, 100, 100},
-        ComputerCase{"p2 12-pixel paddle: down then up again", false, true, 2, 4, 12, 100, 100, 500, 115, 100, 100},
-        ComputerCase{"p2 12-pixel paddle above the ball: up", false, true, 2, 4, 12, 100, 100, 500, 95, 100, 80},
-        ComputerCase{"both at once", true, true, 4, 4, 60, 100, 100, 300, 350, 120, 100},
+        // Player 2 mirrors player 1: the ball's right edge within its reach
+        // of the right edge (686 - 18 - left), up first, then down.
+        ComputerCase{"p2 skill 2, ball 200 from the edge: out of reach", false, true, 2, 2, 60, 100, 100, 468, 300, 100, 100},
+        ComputerCase{"p2 skill 2, ball 199 from the edge: down", false, true, 2, 2, 60, 100, 100, 469, 300, 100, 120},
+        ComputerCase{"p2 skill 4, ball 399 from the edge: up", false, true, 2, 4, 60, 100, 100, 269, 50, 100, 80},
+        ComputerCase{"p2 skill 1, ball in the middle: not up either", false, true, 2, 1, 60, 100, 100, 300, 20, 100, 100},
+        ComputerCase{"p2 skill 0: never", false, true, 2, 0, 60, 100, 100, 660, 300, 100, 100},
+        ComputerCase{"p2 skill 7: reach 700", false, true, 2, 7, 60, 100, 100, 18, 300, 100, 120},
+        ComputerCase{"p2 ball beyond the right edge", false, true, 2, 1, 60, 100, 100, 700, 300, 100, 120},
+        ComputerCase{"p2 12-pixel paddle: up then down again", false, true, 2, 4, 12, 100, 100, 500, 95, 100, 100},
+        ComputerCase{"p2 12-pixel paddle above the ball: down", false, true, 2, 4, 12, 100, 100, 500, 115, 100, 120},
+        ComputerCase{"both at once", true, true, 4, 4, 60, 100, 100, 300, 350, 120, 120},
+        ComputerCase{"ball in the middle, skill 4: both", true, true, 4, 4, 60, 100, 100, 334, 300, 120, 120},
+        ComputerCase{"ball in the middle, skill 3: neither", true, true, 3, 3, 60, 100, 100, 334, 300, 100, 100},
         ComputerCase{"largest paddles below the ball: up", true, true, 4, 4, INT_MAX, 100, 100, 300, 50, 80, 80},
         ComputerCase{"largest paddles over the field: stay", true, true, 4, 4, INT_MAX, 360 - INT_MAX, 360 - INT_MAX,
                      300, 200, 360 - INT_MAX, 360 - INT_MAX},
         ComputerCase{"largest paddles at the lowest top: down", true, true, 7, 4, INT_MAX, INT_MIN, INT_MIN, 500, 300,
                      INT_MIN + 20, INT_MIN + 20}));
+
+TEST_F(Match, ComputerPlayersMoveAlikeOnMirroredBalls)
+{
+    // For every skill, ball and paddle place, player 2 on the mirror image
+    // of the ball (left 668 - left) moves as player 1 does.
+    for (int skill = 1; skill <= 4; ++skill) {
+        frmops->P1IQ->SetPosition(skill);
+        frmops->P2IQ->SetPosition(skill);
+        for (int left = -16; left <= 684; left += 13) {
+            for (int top = 0; top <= 343; top += 31) {
+                for (int paddleTop : {0, 10, 150, 290, 300}) {
+                    frmops->P1Auto->SetChecked(true);
+                    frmops->P2Auto->SetChecked(false);
+                    Paddles(paddleTop, paddleTop);
+                    Ball(left, top);
+                    Step();
+                    const int move1 = Form1->Paddle1->Top() - paddleTop;
+                    frmops->P1Auto->SetChecked(false);
+                    frmops->P2Auto->SetChecked(true);
+                    Paddles(paddleTop, paddleTop);
+                    Ball(668 - left, top);
+                    Step();
+                    ASSERT_EQ(Form1->Paddle2->Top() - paddleTop, move1)
+                        << "skill " << skill << " ball " << left << "," << top << " paddle " << paddleTop;
+                }
+            }
+        }
+    }
+}
 
 TEST_F(Match, ComputerPlayerFollowsTheDialogFromTheNextStep)
 {

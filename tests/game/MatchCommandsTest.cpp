@@ -89,10 +89,12 @@ TEST_F(Match, ServeStartsTheRallyAndMovesTheBallOnceAtOnce)
     EXPECT_FALSE(Form1->BtnStart->Enabled());
     EXPECT_TRUE(Form1->MenuItem12->Enabled());
     EXPECT_TRUE(Form1->MenuItem12->Checked());  // not touched
-    // No level chosen yet: LevelSpeed 0 sends the ball straight across.
-    EXPECT_EQ(BallSpeedY, 0);
-    EXPECT_EQ(Form1->Ball->Left(), 343 + BallSpeedX);
-    EXPECT_EQ(Form1->Ball->Top(), 180);
+    // No level chosen yet, but the checked Beginner's spread holds: the
+    // draws 7 and 1 serve to the right, 1 - 5 upwards.
+    EXPECT_EQ(BallSpeedX, 20);
+    EXPECT_EQ(BallSpeedY, -4);
+    EXPECT_EQ(Form1->Ball->Left(), 363);
+    EXPECT_EQ(Form1->Ball->Top(), 176);
 }
 
 TEST_F(Match, FirstTickComesOneIntervalAfterTheServe)
@@ -116,10 +118,14 @@ TEST_F(Match, FirstTickComesOneIntervalAfterTheServe)
 
 struct LevelCase {
     const char* name;
+    bool chosen;  // else as the program starts, with the layout's mark
     int interval;
     int levelSpeed;
     int lowest, highest;  // the serve's vertical speeds
-    friend std::ostream& operator<<(std::ostream& o, const LevelCase& c) { return o << c.name; }
+    friend std::ostream& operator<<(std::ostream& o, const LevelCase& c)
+    {
+        return o << c.name << (c.chosen ? " chosen" : " at start-up");
+    }
 };
 
 class Levels : public Match, public ::testing::WithParamInterface<LevelCase> {
@@ -134,8 +140,10 @@ protected:
 TEST_P(Levels, SetTheMarksTheIntervalAndTheSpreadOfTheServe)
 {
     const LevelCase c = GetParam();
-    Form1->Timer1->SetInterval(35);  // as the speed-ups leave it
-    Item(c.name)->Action()->trigger();
+    if (c.chosen) {
+        Form1->Timer1->SetInterval(35);  // as the speed-ups leave it
+        Item(c.name)->Action()->trigger();
+    }
     for (TMenuItem* item : {Form1->MenuItem11, Form1->MenuItem9, Form1->MenuItem10}) {
         EXPECT_EQ(item->Checked(), item == Item(c.name)) << item->Caption().toStdString();
         EXPECT_EQ(item->Action()->isChecked(), item == Item(c.name));
@@ -155,12 +163,19 @@ TEST_P(Levels, SetTheMarksTheIntervalAndTheSpreadOfTheServe)
     EXPECT_EQ(lowest, c.lowest);
     EXPECT_EQ(highest, c.highest);
     EXPECT_NEAR(left, 1000, 120);
+
+    // New Game after the speed-ups: back to the checked level's pace.
+    Form1->Timer1->SetInterval(5);
+    Form1->MenuItem4->Action()->trigger();
+    EXPECT_EQ(Form1->Timer1->Interval(), c.interval);
+    EXPECT_EQ(LevelSpeed, c.levelSpeed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, Levels,
-                         ::testing::Values(LevelCase{"Beginner", 100, 10, -5, 4},
-                                           LevelCase{"Intermediant", 75, 22, -11, 10},
-                                           LevelCase{"Expert", 50, 40, -20, 19}));
+                         ::testing::Values(LevelCase{"Beginner", false, 100, 10, -5, 4},
+                                           LevelCase{"Beginner", true, 100, 10, -5, 4},
+                                           LevelCase{"Intermediant", true, 75, 22, -11, 10},
+                                           LevelCase{"Expert", true, 50, 40, -20, 19}));
 
 TEST_F(Match, LevelDuringARallyChangesOnlyTheInterval)
 {
@@ -176,7 +191,7 @@ TEST_F(Match, LevelDuringARallyChangesOnlyTheInterval)
 
 // ---- New Game and Pause ----
 
-TEST_F(Match, NewGameDuringARallyKeepsWhatIsNotTheScore)
+TEST_F(Match, NewGameDuringARallyWaitsForAServeAtTheLevelsPace)
 {
     Form1->MenuItem9->Click();
     Form1->BtnStart->Click();
@@ -196,7 +211,7 @@ TEST_F(Match, NewGameDuringARallyKeepsWhatIsNotTheScore)
     EXPECT_FALSE(Form1->Timer1->Enabled());
     EXPECT_TRUE(Form1->BtnStart->Enabled());
     EXPECT_FALSE(Form1->MenuItem12->Checked());
-    EXPECT_TRUE(Form1->MenuItem12->Enabled());
+    EXPECT_FALSE(Form1->MenuItem12->Enabled());
     EXPECT_EQ(Form1->LblP1Score->Caption(), QStringLiteral("0"));
     EXPECT_EQ(Form1->LblP2Score->Caption(), QStringLiteral("0"));
     EXPECT_EQ(Form1->LblTimeUsed->Caption(), QStringLiteral("0"));
@@ -206,19 +221,36 @@ TEST_F(Match, NewGameDuringARallyKeepsWhatIsNotTheScore)
     EXPECT_EQ(P2Score, 0);
     EXPECT_EQ(TimeUsed, 0u);
     EXPECT_EQ(TickCounter, 0);
-    // Kept: the shortened interval, the speeds, the level, the paddles.
-    EXPECT_EQ(Form1->Timer1->Interval(), 60);
+    EXPECT_EQ(Form1->Timer1->Interval(), 75);  // Intermediant's, not the shortened 60
+    // Kept: the speeds, the level, the paddles.
     EXPECT_EQ(BallSpeedX, speedX);
     EXPECT_EQ(BallSpeedY, speedY);
     EXPECT_EQ(LevelSpeed, 22);
     EXPECT_TRUE(Form1->MenuItem9->Checked());
     EXPECT_EQ(Form1->Paddle1->Top(), 20);
 
-    // "Pause" is still enabled: it sets its mark and starts the ball from
-    // the middle with the old speeds, "Play!" still enabled.
+    // No rally without a serve: "Pause" does nothing, "Play!" serves.
     Form1->MenuItem12->Action()->trigger();
-    EXPECT_TRUE(Form1->MenuItem12->Checked());
+    EXPECT_FALSE(Form1->MenuItem12->Checked());
+    EXPECT_FALSE(Form1->Timer1->Enabled());
+    QTest::qWait(150);
+    EXPECT_EQ(Form1->Ball->Left(), 343);
+    Form1->BtnStart->Click();
     EXPECT_TRUE(Form1->Timer1->Enabled());
+    EXPECT_FALSE(Form1->BtnStart->Enabled());
+    EXPECT_TRUE(Form1->MenuItem12->Enabled());
+    EXPECT_FALSE(Form1->MenuItem12->Checked());
+}
+
+TEST_F(Match, NewGameWhilePausedClearsTheMarkAndDisablesPause)
+{
+    Form1->BtnStart->Click();
+    Form1->MenuItem12->Action()->trigger();
+    ASSERT_TRUE(Form1->MenuItem12->Checked());
+    Form1->MenuItem4->Action()->trigger();
+    EXPECT_FALSE(Form1->MenuItem12->Checked());
+    EXPECT_FALSE(Form1->MenuItem12->Enabled());
+    EXPECT_FALSE(Form1->Timer1->Enabled());
     EXPECT_TRUE(Form1->BtnStart->Enabled());
 }
 

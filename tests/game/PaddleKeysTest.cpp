@@ -11,9 +11,14 @@
 #include <QAction>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
+#include <xkbcommon/xkbcommon.h>
+
 #include <climits>
+#include <map>
+#include <memory>
 #include <ostream>
 
 using UserInput::PressAt;
@@ -230,7 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
 constexpr quint32 kPlaceQ = 24, kPlaceA = 38, kPlaceY = 29, kPlaceZ = 52, kPlace1 = 10, kPlaceSemicolon = 47,
                   kPlaceMinus = 20, kPlaceGrave = 49, kPlaceSlash = 61, kPlaceBracketLeft = 34,
                   kPlaceApostrophe = 48, kPlaceLess = 94, kPlaceF1 = 67, kPlaceF12 = 96, kPlaceInsert = 118,
-                  kPlaceDelete = 119, kPlaceMute = 121, kPlaceKeypad8 = 80, kPlaceUp = 111;
+                  kPlaceDelete = 119, kPlaceMute = 121, kPlaceKeypad8 = 80, kPlaceUp = 111, kPlaceRefresh = 181,
+                  kPlaceStop = 136, kPlaceSuperLeft = 133, kPlaceSuperRight = 134, kPlaceW = 25, kPlaceE = 26,
+                  kPlaceX = 53, kPlaceM = 58, kPlaceComma = 59, kPlacePeriod = 60, kPlaceEqual = 21,
+                  kPlaceBracketRight = 35, kPlaceBackslash = 51, kPlace2 = 11, kPlace4 = 13, kPlace6 = 15;
 
 struct PlaceCase {
     const char* what;
@@ -238,6 +246,7 @@ struct PlaceCase {
     Qt::KeyboardModifiers modifiers;
     quint32 place;
     std::uint16_t code;
+    quint32 symbol = 0;  // the X key symbol
     friend std::ostream& operator<<(std::ostream& o, const PlaceCase& c) { return o << c.what; }
 };
 
@@ -246,10 +255,12 @@ class KeyAtPlace : public ::testing::TestWithParam<PlaceCase> {};
 TEST_P(KeyAtPlace, HasTheCodeOfTheLayoutOrOfItsPlace)
 {
     const PlaceCase c = GetParam();
-    const QKeyEvent event(QEvent::KeyPress, c.qtKey, c.modifiers, c.place, 0, 0);
+    const QKeyEvent event(QEvent::KeyPress, c.qtKey, c.modifiers, c.place, c.symbol, 0);
     EXPECT_EQ(VirtualKeyOf(event), c.code);
 }
 
+// Key events as they come without the X server's keymap (here, offscreen):
+// by the Qt key and the key's place.
 INSTANTIATE_TEST_SUITE_P(
     Layouts, KeyAtPlace,
     ::testing::Values(
@@ -279,6 +290,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"cursor up", Qt::Key_Up, Qt::NoModifier, kPlaceUp, 38},
         PlaceCase{"keypad 8, Num Lock on", Qt::Key_8, Qt::KeypadModifier, kPlaceKeypad8, 104},
         PlaceCase{"keypad 8, Num Lock off", Qt::Key_Up, Qt::KeypadModifier, kPlaceKeypad8, 38},
+        // Special keys as X names them: Refresh is Reload, the browser's
+        // Stop is Cancel, both Super keys are Qt's Meta.
+        PlaceCase{"Refresh", Qt::Key_Reload, Qt::NoModifier, kPlaceRefresh, 168, 0x1008ff73},
+        PlaceCase{"browser Stop", Qt::Key_Cancel, Qt::NoModifier, kPlaceStop, 169, 0xff69},
+        PlaceCase{"left Super", Qt::Key_Meta, Qt::MetaModifier, kPlaceSuperLeft, 91, 0xffeb},
+        PlaceCase{"right Super", Qt::Key_Meta, Qt::NoModifier, kPlaceSuperRight, 92, 0xffec},
         // Nothing tells these apart: no code.
         PlaceCase{"Cyrillic letter without a place", 0x0419, Qt::NoModifier, 0, 0},
         PlaceCase{"unknown key", Qt::Key_unknown, Qt::NoModifier, 0, 0}));
@@ -325,4 +342,137 @@ TEST_F(KeyPresses, KeysReachTheGameAfterAMenuWasUsed)
     EXPECT_EQ(Form1->Paddle1->Top(), 156);
     Press(Form1->Window(), Qt::Key_Up);
     EXPECT_EQ(Form1->Paddle2->Top(), 116);
+}
+
+TEST_F(KeyPresses, ALoneAltLeavesTheKeysWithTheGame)
+{
+    // Qt's styles give the menu bar the keyboard at a lone Alt; then the
+    // cursor keys walk the menus and Return runs an item ("Exit" too).
+    for (bool altIsAControlKey : {false, true}) {
+        Paddles(136, 136);
+        if (altIsAControlKey) P1UpKey = 18;
+        QTest::keyPress(Form1->Window()->windowHandle(), Qt::Key_Alt);
+        QTest::keyRelease(Form1->Window()->windowHandle(), Qt::Key_Alt);
+        Press(Form1->Window(), Qt::Key_Down);
+        Press(Form1->Window(), Qt::Key_Down);
+        EXPECT_EQ(Form1->Paddle2->Top(), 176) << (altIsAControlKey ? "Alt a control key" : "");
+        EXPECT_EQ(Form1->Paddle1->Top(), altIsAControlKey ? 116 : 136);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(Form1->MainMenu1->Bar()->activeAction(), nullptr);
+        EXPECT_FALSE(Form1->MainMenu1->Bar()->hasFocus());
+    }
+    // The menus still open with the mouse.
+    QTest::mouseClick(Form1->MainMenu1->Bar(), Qt::LeftButton, {},
+                      Form1->MainMenu1->Bar()->actionGeometry(Form1->MenuItem1->Action()).center());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 1000));
+    QApplication::activePopupWidget()->close();
+}
+
+// ---- The codes of a keyboard layout, as the X server maps its keys ----
+
+namespace {
+
+// A layout's keys as the system's keyboard data makes them, with Shift
+// and without, the way the X server's key map lists them.
+std::vector<LayoutKey> KeysOfLayout(const char* layout, const char* variant)
+{
+    std::unique_ptr<xkb_context, decltype(&xkb_context_unref)> context(
+        xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES), &xkb_context_unref);
+    xkb_rule_names names{};
+    names.model = "pc105";
+    names.layout = layout;
+    names.variant = variant;
+    std::unique_ptr<xkb_keymap, decltype(&xkb_keymap_unref)> keymap(
+        xkb_keymap_new_from_names(context.get(), &names, XKB_KEYMAP_COMPILE_NO_FLAGS), &xkb_keymap_unref);
+    std::vector<LayoutKey> keys;
+    if (!keymap) return keys;
+    for (xkb_keycode_t place = xkb_keymap_min_keycode(keymap.get()); place <= xkb_keymap_max_keycode(keymap.get());
+         ++place) {
+        const xkb_keysym_t* symbols = nullptr;
+        const auto level = [&](xkb_level_index_t n) -> std::uint32_t {
+            return xkb_keymap_key_get_syms_by_level(keymap.get(), place, 0, n, &symbols) > 0 ? symbols[0] : 0;
+        };
+        const std::uint32_t unshifted = level(0), shifted = level(1);
+        keys.push_back({place, unshifted, shifted ? shifted : unshifted});
+    }
+    return keys;
+}
+
+struct LayoutCase {
+    const char* layout;
+    const char* variant;
+    std::vector<std::pair<quint32, std::uint16_t>> codes;  // place, code
+    friend std::ostream& operator<<(std::ostream& o, const LayoutCase& c)
+    {
+        return o << c.layout << (*c.variant ? "(" : "") << c.variant << (*c.variant ? ")" : "");
+    }
+};
+
+class LayoutCodes : public ::testing::TestWithParam<LayoutCase> {};
+
+}  // namespace
+
+TEST_P(LayoutCodes, EachKeyHasTheCodeOfWhatItShowsAndNoTwoKeysShareOne)
+{
+    const LayoutCase& c = GetParam();
+    const std::vector<LayoutKey> keys = KeysOfLayout(c.layout, c.variant);
+    ASSERT_FALSE(keys.empty()) << "no keyboard data for the layout";
+    const std::map<quint32, std::uint16_t> codes = VirtualKeysOfLayout(keys);
+    for (const auto& [place, code] : c.codes) {
+        const auto found = codes.find(place);
+        ASSERT_NE(found, codes.end()) << "place " << place;
+        EXPECT_EQ(found->second, code) << "place " << place;
+    }
+    // Every key of the letter, digit and punctuation block, and only those.
+    std::map<std::uint16_t, quint32> placeOf;
+    int block = 0;
+    for (const LayoutKey& key : keys) {
+        if (!VirtualKeyAtPlace(key.place)) {
+            EXPECT_FALSE(codes.count(key.place)) << "place " << key.place;
+            continue;
+        }
+        ++block;
+        const auto found = codes.find(key.place);
+        ASSERT_NE(found, codes.end()) << "place " << key.place;
+        ASSERT_NE(found->second, 0) << "place " << key.place;
+        const auto [other, fresh] = placeOf.emplace(found->second, key.place);
+        EXPECT_TRUE(fresh) << "code " << found->second << " at places " << other->second << " and " << key.place;
+    }
+    EXPECT_EQ(int(codes.size()), block);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Latin, LayoutCodes,
+    ::testing::Values(
+        // US: every key is the code of its place.
+        LayoutCase{"us", "", {{kPlaceQ, 81}, {kPlaceApostrophe, 222}, {kPlaceComma, 188}, {kPlaceLess, 226}}},
+        // Dvorak: punctuation where US has Q, W, E and Z; Q where US has X.
+        LayoutCase{"us",
+                   "dvorak",
+                   {{kPlaceQ, 222}, {kPlaceW, 188}, {kPlaceE, 190}, {kPlaceZ, 186}, {kPlaceX, 81},
+                    {kPlaceA, 65}, {kPlaceComma, 87}, {kPlaceSlash, 90}, {kPlaceApostrophe, 189},
+                    {kPlaceBracketLeft, 191}, {kPlaceBracketRight, 187}, {kPlaceMinus, 219},
+                    {kPlaceEqual, 221}, {kPlaceSemicolon, 83}, {kPlace1, 49}}},
+        // French AZERTY: the comma key where US has M; digits on Shift.
+        LayoutCase{"fr",
+                   "",
+                   {{kPlaceM, 188}, {kPlaceSemicolon, 77}, {kPlaceQ, 65}, {kPlaceA, 81}, {kPlaceW, 90},
+                    {kPlaceZ, 87}, {kPlace1, 49}, {kPlace2, 50}, {kPlace4, 52}, {kPlace6, 54},
+                    {kPlaceComma, 186}, {kPlacePeriod, 190}, {kPlaceSlash, 191}, {kPlaceMinus, 189},
+                    {kPlaceEqual, 187}, {kPlaceApostrophe, 222}, {kPlaceBackslash, 220}, {kPlaceGrave, 192},
+                    {kPlaceLess, 226}}},
+        // German: "-" has its own code, so the sharp s takes the one of the
+        // place where US has "/".
+        LayoutCase{"de",
+                   "",
+                   {{kPlaceY, 90}, {kPlaceZ, 89}, {kPlaceSlash, 189}, {kPlaceMinus, 191}, {kPlaceSemicolon, 186},
+                    {kPlaceApostrophe, 222}, {kPlaceBracketLeft, 219}, {kPlaceComma, 188}, {kPlaceLess, 226}}}));
+
+TEST(LayoutCodes, ALayoutOfAnotherScriptGoesByPlace)
+{
+    for (const char* layout : {"ru", "gr", "il"}) {
+        const std::vector<LayoutKey> keys = KeysOfLayout(layout, "");
+        ASSERT_FALSE(keys.empty()) << layout;
+        EXPECT_TRUE(VirtualKeysOfLayout(keys).empty()) << layout;
+    }
 }

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(StartUp, MainWindowCreationSetsKeysAndCentresTheBall)
+TEST(StartUp, MainWindowCreationSetsKeysTheCheckedLevelAndCentresTheBall)
 {
     CreateGameWindows();
     EXPECT_EQ(Application->MainForm(), Form1);
@@ -19,7 +19,7 @@ TEST(StartUp, MainWindowCreationSetsKeysAndCentresTheBall)
     EXPECT_EQ(P2DownKey, 40);
     EXPECT_EQ(Form1->Ball->Left(), 343);
     EXPECT_EQ(Form1->Ball->Top(), 180);
-    EXPECT_EQ(LevelSpeed, 0);
+    EXPECT_EQ(LevelSpeed, 10);  // the checked Beginner's
     EXPECT_FALSE(Form1->Timer1->Enabled());
     EXPECT_EQ(Form1->Timer1->Interval(), 100);
     EXPECT_TRUE(Form1->BtnStart->Enabled());

@@ -631,9 +631,9 @@ INSTANTIATE_TEST_SUITE_P(
                   [] { return frmops->P1Name->Text() == QLatin1String("PlayerOneName=Ann") &&
                               Form1->Label5->Caption() == QLatin1String("PlayerOneName=Ann's Score"); }},
         ValueCase{6, "PlayerOneName=", [] { return frmops->P1Name->Text().isEmpty() && Form1->Label5->Caption() == QLatin1String("'s Score"); }},
-        ValueCase{22, "Level=0", [] { return Form1->MenuItem11->Checked() && !Form1->MenuItem10->Checked() && Form1->Timer1->Interval() == 100 && LevelSpeed == 0; }},
-        ValueCase{22, "Level=4", [] { return Form1->MenuItem11->Checked() && !Form1->MenuItem10->Checked() && Form1->Timer1->Interval() == 100 && LevelSpeed == 0; }},
-        ValueCase{22, "Level=-1", [] { return Form1->MenuItem11->Checked() && !Form1->MenuItem10->Checked() && Form1->Timer1->Interval() == 100 && LevelSpeed == 0; }},
+        ValueCase{22, "Level=0", [] { return Form1->MenuItem11->Checked() && !Form1->MenuItem10->Checked() && Form1->Timer1->Interval() == 100 && LevelSpeed == 10; }},
+        ValueCase{22, "Level=4", [] { return Form1->MenuItem11->Checked() && !Form1->MenuItem10->Checked() && Form1->Timer1->Interval() == 100 && LevelSpeed == 10; }},
+        ValueCase{22, "Level=-1", [] { return Form1->MenuItem11->Checked() && !Form1->MenuItem10->Checked() && Form1->Timer1->Interval() == 100 && LevelSpeed == 10; }},
         ValueCase{22, "Level=$3", [] { return Form1->MenuItem10->Checked() && !Form1->MenuItem11->Checked() && Form1->Timer1->Interval() == 50 && LevelSpeed == 40; }},
         ValueCase{22, "Level=1", [] { return Form1->MenuItem11->Checked() && !Form1->MenuItem10->Checked() && Form1->Timer1->Interval() == 100 && LevelSpeed == 10; }},
         ValueCase{22, "Level=2", [] { return Form1->MenuItem9->Checked() && !Form1->MenuItem11->Checked() && Form1->Timer1->Interval() == 75 && LevelSpeed == 22; }},

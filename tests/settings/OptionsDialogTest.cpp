@@ -283,8 +283,9 @@ struct KeyList {
 const KeyList kKeyLists[] = {
     {"P1Up", &Tfrmops::P1Up, &P1UpKey, &P1UpCustomKey, 2, {81, 87, 69, 82, 84, 49, 50, 51, 52, 53}},
     {"P1Down", &Tfrmops::P1Down, &P1DownKey, &P1DownCustomKey, 1, {65, 83, 68, 70, 71, 90, 88, 67, 86, 66}},
-    {"P2Up", &Tfrmops::P2Up, &P2UpKey, &P2UpCustomKey, 4, {38, 104, 107, 33, 16}},
-    {"P2Down", &Tfrmops::P2Down, &P2DownKey, &P2DownCustomKey, 3, {40, 98, 109, 34, 17}},
+    // "- (Num Pad)" is keypad minus, 109; "+ (Num Pad)" keypad plus, 107.
+    {"P2Up", &Tfrmops::P2Up, &P2UpKey, &P2UpCustomKey, 4, {38, 104, 109, 33, 16}},
+    {"P2Down", &Tfrmops::P2Down, &P2DownKey, &P2DownCustomKey, 3, {40, 98, 107, 34, 17}},
 };
 
 class KeyLists : public OptionsFixture, public ::testing::WithParamInterface<KeyList> {
@@ -331,15 +332,41 @@ TEST_P(KeyLists, ChooseCapturesTheNextKeyIntoTheListsSlotForOk)
     EXPECT_EQ(*k.controlKey, 75);
 }
 
-TEST_P(KeyLists, OkTakesTheLowEightBitsOfTheSlot)
+TEST_P(KeyLists, OkTakesTheLowEightBitsOfTheSlotAndAnEmptySlotKeepsTheKey)
 {
     const KeyList& k = GetParam();
-    for (std::uint16_t slot : {std::uint16_t(0x1234), std::uint16_t(0)}) {
-        *k.customKey = slot;
-        List()->SetText(QStringLiteral("choose..."));
-        frmops->OkClick(nullptr);
-        EXPECT_EQ(*k.controlKey, slot & 0xFF);
-    }
+    *k.customKey = 0x1234;
+    List()->SetText(QStringLiteral("choose..."));
+    frmops->OkClick(nullptr);
+    EXPECT_EQ(*k.controlKey, 0x34);
+    *k.customKey = 0;  // nothing captured or loaded
+    frmops->OkClick(nullptr);
+    EXPECT_EQ(*k.controlKey, 0x34);
+}
+
+TEST_P(KeyLists, CancelledCaptureLeavesTheKeyAsItWas)
+{
+    const KeyList& k = GetParam();
+    const std::uint8_t before = *k.controlKey;
+    ASSERT_NE(before, 0);
+    frmops->Show();
+    Choose(List(), int(k.codes.size()));
+    ASSERT_TRUE(SelectKey->Showing());
+    QTest::mouseClick(SelectKey->BitBtn1->Widget(), Qt::LeftButton);  // Cancel
+    ASSERT_FALSE(SelectKey->Showing());
+    frmops->OkClick(nullptr);
+    EXPECT_EQ(*k.controlKey, before);
+    // A key captured before and a cancelled capture since: the slot's key.
+    frmops->Show();
+    Choose(List(), 0);
+    Choose(List(), int(k.codes.size()));
+    ASSERT_TRUE(Activate(SelectKey, SelectKey->BitBtn1));
+    QTest::keyClick(KeyTarget(SelectKey), Qt::Key_K);
+    Choose(List(), 0);
+    Choose(List(), int(k.codes.size()));
+    QTest::mouseClick(SelectKey->BitBtn1->Widget(), Qt::LeftButton);
+    frmops->OkClick(nullptr);
+    EXPECT_EQ(*k.controlKey, 75);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyLists, ::testing::ValuesIn(kKeyLists),
