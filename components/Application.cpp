@@ -142,14 +142,6 @@ QString WrappableText(const QString& text)
     return shown;
 }
 
-// Text that looks like markup is shown as it is: the format is set before
-// the text, so no markup is ever parsed (nor an image in it loaded).
-void SetPlainText(QMessageBox& box, const QString& text)
-{
-    box.setTextFormat(Qt::PlainText);
-    box.setText(WrappableText(text));
-}
-
 void ShowErrorBox(const QString& message)
 {
     if (errorBoxDepth > 0) EndProgramNow();  // an error inside the error box ends the program
@@ -162,7 +154,7 @@ void ShowErrorBox(const QString& message)
     } else {
         QMessageBox box(QMessageBox::Critical, Application ? Application->Title() : QString(), QString(),
                         QMessageBox::Ok | QMessageBox::Cancel);
-        SetPlainText(box, text);
+        SetBoxText(box, text);
         if (qEnvironmentVariableIsSet("TK_TEST_BOX_TEXT_AS_ROLE")) box.setWindowRole(text);
         box.exec();
         result = box.clickedButton() == box.button(QMessageBox::Ok) ? TModalResult::OK : TModalResult::Cancel;
@@ -172,6 +164,14 @@ void ShowErrorBox(const QString& message)
 }
 
 }  // namespace
+
+// Text that looks like markup is shown as it is: the format is set before
+// the text, so no markup is ever parsed (nor an image in it loaded).
+void SetBoxText(QMessageBox& box, const QString& text)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.setText(LeftToRight(WrappableText(text)));
+}
 
 QString ErrorBoxText(const QString& message)
 {
@@ -201,7 +201,7 @@ void ShowMessage(const QString& text)
         return;
     }
     QMessageBox box(QMessageBox::Information, title, QString(), QMessageBox::Ok);
-    SetPlainText(box, text);
+    SetBoxText(box, text);
     // Real-window tests read what the box says from its X11 window role.
     if (qEnvironmentVariableIsSet("TK_TEST_BOX_TEXT_AS_ROLE")) box.setWindowRole(text);
     box.exec();
