@@ -197,7 +197,7 @@ void Tfrmupdate::BitBtn1Click(TObject*)
             return;
         }
 
-        AddStatus(*this, description.Strings(3));
+        AddStatus(*this, Excerpt(description.Strings(3)));
         SetRow(*this, 1, Mark::Done, true);
         AddStatus(*this, QStringLiteral("Downloading update..."));
         AddStatus(*this, QStringLiteral("You can keep playing while this is downloading, just minamize it."));

@@ -398,3 +398,62 @@ TEST(LongValue, EditingACutNameTakesTheFieldAsTyped)
     EXPECT_EQ(frmops->P1Name->Text(), typed);
     EXPECT_EQ(edit->cursorPosition(), typed.size());
 }
+
+// ---- direction ----
+
+namespace {
+
+enum class Place { GoalBox, ErrorBox };
+
+struct DirectionCase {
+    const char* what;
+    Place place;
+    QString value;
+    QString shown;
+};
+
+void PrintTo(const DirectionCase& c, std::ostream* os) { *os << c.what; }
+
+class Direction : public ::testing::TestWithParam<DirectionCase> {};
+
+}  // namespace
+
+// A U+202E in a name made the goal box read "!serocS", and in a game
+// file's value the error box ".regetni dilavni"; right-to-left letters at
+// the start put "Scores!" on the left. The boxes show the controls as
+// escapes and lay the words out left to right.
+TEST_P(Direction, BoxesReadAsWritten)
+{
+    const DirectionCase& c = GetParam();
+    QTemporaryDir dir;
+    CreateGameWindows(dir.path() + u'/');
+    Shown shown;
+    ReadBoxThenOk(shown);
+    if (c.place == Place::GoalBox) {
+        frmops->P1Name->SetText(c.value);
+        Form1->Ball->SetLeft(Form1->PnlPlayingArea->Width());
+        Form1->Timer1Timer(Form1->Timer1);
+    } else {
+        HandleEvent([&] { StrToInt(c.value); });
+    }
+    EXPECT_EQ(shown.text, c.shown);
+    EXPECT_FALSE(shown.text.isRightToLeft());
+    const auto isControl = [](QChar c) {
+        const QChar::Direction d = c.direction();
+        return (d >= QChar::DirLRE && d <= QChar::DirPDF) || (d >= QChar::DirLRI && d <= QChar::DirPDI);
+    };
+    for (qsizetype i = 0; i < shown.text.size(); ++i) EXPECT_FALSE(isControl(shown.text[i])) << "a direction control at " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Direction,
+    ::testing::Values(
+        DirectionCase{"goal, override", Place::GoalBox, QStringLiteral("Ann\u202eBob"), QStringLiteral("Ann\\u202eBob Scores!")},
+        DirectionCase{"goal, isolate closed early", Place::GoalBox, QStringLiteral("\u2069\u202eX"),
+                      QStringLiteral("\\u2069\\u202eX Scores!")},
+        DirectionCase{"goal, right-to-left name", Place::GoalBox, QStringLiteral("\u05d0\u05d1"),
+                      QStringLiteral("\u200e\u05d0\u05d1 Scores!")},
+        DirectionCase{"error, override", Place::ErrorBox, QStringLiteral("1\u202e"),
+                      ErrorBoxText(QStringLiteral("\"1\\u202e\" is an invalid integer"))},
+        DirectionCase{"error, right-to-left value", Place::ErrorBox, QStringLiteral("\u05d0 2"),
+                      u'\u200e' + ErrorBoxText(QStringLiteral("\"\u05d0 2\" is an invalid integer"))}));
