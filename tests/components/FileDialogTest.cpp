@@ -382,7 +382,8 @@ TEST_P(DialogMessage, QuotesTheNameCutAndFitsTheScreen)
     const QString expected = c.save ? QStringLiteral("The folder ") + Quoted(QFileInfo(path).absolutePath()) +
                                           QStringLiteral(" does not exist.")
                                     : Excerpt(c.typed) + QStringLiteral("\nFile not found.\nPlease verify the correct file name was given.");
-    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(shown, LeftToRight(expected));
+    EXPECT_FALSE(shown.isRightToLeft());
     EXPECT_LT(shown.size(), 400);
     EXPECT_EQ(format, Qt::PlainText);
     EXPECT_TRUE(fits);
@@ -393,6 +394,7 @@ INSTANTIATE_TEST_SUITE_P(
     Names, DialogMessage,
     ::testing::Values(MessageCase{"open, a long name", false, QString(5000, u'x')},
                       MessageCase{"open, many line breaks", false, QString(60, u'\n') + QStringLiteral("x.TKX")},
+                      MessageCase{"open, right-to-left with an override", false, QStringLiteral("\u05d0\u202eXKT.x")},
                       MessageCase{"save, a long folder", true, QString(4995, u'd') + QStringLiteral("/game")},
                       MessageCase{"save, a folder of line breaks", true, QStringLiteral("a") + QString(60, u'\n') + QStringLiteral("/game")},
                       MessageCase{"save, a markup folder", true, QStringLiteral("<img src=x width=20000 height=20000>/game")}));
