@@ -26,12 +26,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -326,14 +324,6 @@ void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.what; }
 
 class DialogMessage : public ::testing::TestWithParam<MessageCase> {};
 
-// What a box shows, without the invisible points where it may wrap.
-QString ShownText(QMessageBox* box)
-{
-    QString text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
-    text.remove(u'\u200B');
-    return text;
-}
-
 }  // namespace
 
 // A pasted long name or one with many line breaks made the "File not found"
@@ -353,14 +343,10 @@ TEST_P(DialogMessage, QuotesTheNameCutAndFitsTheScreen)
 
     QString shown;
     Qt::TextFormat format = Qt::AutoText;
-    bool fits = false, buttonsInSight = false;
+    bool fits = false;
     const auto read = [&](QMessageBox* box) {
         QApplication::processEvents();
-        const QRect screen = box->screen()->availableGeometry();
-        fits = screen.contains(box->frameGeometry());
-        buttonsInSight = true;
-        for (QAbstractButton* b : box->buttons())
-            buttonsInSight = buttonsInSight && screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
+        fits = FitsTheScreen(box);
         shown = ShownText(box);
         format = box->textFormat();
         box->button(QMessageBox::Ok)->click();
@@ -386,8 +372,7 @@ TEST_P(DialogMessage, QuotesTheNameCutAndFitsTheScreen)
     EXPECT_FALSE(shown.isRightToLeft());
     EXPECT_LT(shown.size(), 400);
     EXPECT_EQ(format, Qt::PlainText);
-    EXPECT_TRUE(fits);
-    EXPECT_TRUE(buttonsInSight);
+    EXPECT_TRUE(fits) << "the box and its buttons in sight";
 }
 
 INSTANTIATE_TEST_SUITE_P(

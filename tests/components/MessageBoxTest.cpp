@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -35,14 +34,6 @@ using Testing::ModalAnswer;
 namespace {
 
 QLabel* TextLabel(QMessageBox* box) { return box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
-
-// What a box shows, without the invisible points where it may wrap.
-QString ShownText(QMessageBox* box)
-{
-    QString text = TextLabel(box)->text();
-    text.remove(u'\u200B');
-    return text;
-}
 
 struct Shown {
     Qt::TextFormat format = Qt::AutoText;
@@ -237,15 +228,11 @@ TEST(LongValue, ErrorBoxComesAtOnceAndFitsOnTheScreen)
     const QString value(10'000'000, u'x');
     QElapsedTimer clock;
     qint64 shownAfter = -1;
-    bool fits = false, buttonsInSight = false;
+    bool fits = false;
     QString shown;
     WhenShown<QMessageBox>([&](QMessageBox* box) {
         shownAfter = clock.elapsed();
-        const QRect screen = box->screen()->availableGeometry();
-        fits = screen.contains(box->frameGeometry());
-        buttonsInSight = true;
-        for (QAbstractButton* b : box->buttons())
-            buttonsInSight = buttonsInSight && screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
+        fits = FitsTheScreen(box);
         shown = ShownText(box);
         box->button(QMessageBox::Ok)->click();
     });
@@ -254,8 +241,7 @@ TEST(LongValue, ErrorBoxComesAtOnceAndFitsOnTheScreen)
     ASSERT_GE(shownAfter, 0);
     // Generous for a loaded machine; the fault took over a minute.
     EXPECT_LT(shownAfter, 3000);
-    EXPECT_TRUE(fits);
-    EXPECT_TRUE(buttonsInSight);
+    EXPECT_TRUE(fits) << "the box and its buttons in sight";
     EXPECT_EQ(shown, ErrorBoxText(Quoted(value) + QStringLiteral(" is an invalid integer")));
 }
 
