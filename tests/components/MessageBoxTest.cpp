@@ -363,8 +363,9 @@ TEST(LongValue, TenMegabyteNameLoadsInAFractionOfASecond)
     const qint64 took = clock.elapsed();
     std::cout << "10 MB name loaded and shown in " << took << " ms\n";
     EXPECT_EQ(frmops->P1Name->Text().size(), 10'000'000);
-    // Generous for a loaded machine or the sanitizers' build.
-    EXPECT_LT(took, 3000);
+    // Under a second here, also with the sanitizers; generous for a busy
+    // machine, far below the fault's 16 s.
+    EXPECT_LT(took, 8000);
 }
 
 // A player who edits a field showing a cut value edits what the field

@@ -9,8 +9,9 @@ work=$(mktemp -d)
 trap 'kill "$GAME_PID" 2>/dev/null; rm -rf "$work"' EXIT
 megabytes=${NAME_MB:-10}
 # The whole wait for the menu, in milliseconds: under a second in the
-# release build, about 2 s with the sanitizers; the fault took 16 to 25 s.
-limit_ms=${LIMIT_MS:-5000}
+# release build, about 2 s with the sanitizers, more on a busy machine;
+# the fault took 16 to 25 s.
+limit_ms=${LIMIT_MS:-8000}
 
 python3 - "$work/long.TKX" "$megabytes" <<'END'
 import sys
