@@ -156,14 +156,6 @@ Testing::ModalResponder& Responder()
     return responder;
 }
 
-// Text that looks like markup is shown as it is: the format is set before
-// the text, so no markup is ever parsed (nor an image in it loaded).
-void SetPlainText(QMessageBox& box, const QString& text)
-{
-    box.setTextFormat(Qt::PlainText);
-    box.setText(WrappableText(text));
-}
-
 void ShowErrorBox(const QString& message)
 {
     if (errorBoxDepth > 0) EndProgramNow();  // an error inside the error box ends the program
@@ -176,7 +168,7 @@ void ShowErrorBox(const QString& message)
     } else {
         QMessageBox box(QMessageBox::Critical, Application ? Application->Title() : QString(), QString(),
                         QMessageBox::Ok | QMessageBox::Cancel);
-        SetPlainText(box, text);
+        SetBoxText(box, text);
         // Escape and the close box carry on, as OK does: only a deliberate
         // Cancel may end the program (and the running match with it).
         box.setEscapeButton(box.button(QMessageBox::Ok));
@@ -189,6 +181,14 @@ void ShowErrorBox(const QString& message)
 }
 
 }  // namespace
+
+// Text that looks like markup is shown as it is: the format is set before
+// the text, so no markup is ever parsed (nor an image in it loaded).
+void SetBoxText(QMessageBox& box, const QString& text)
+{
+    box.setTextFormat(Qt::PlainText);
+    box.setText(LeftToRight(WrappableText(text)));
+}
 
 QString ErrorBoxText(const QString& message)
 {
@@ -222,7 +222,7 @@ bool sharedMessageBoxShowing = false;
 void RunMessageBox(QMessageBox& box, const QString& title, const QString& text)
 {
     box.setWindowTitle(title);
-    SetPlainText(box, text);
+    SetBoxText(box, text);
     // Real-window tests read what the box says from its X11 window role.
     if (qEnvironmentVariableIsSet("TK_TEST_BOX_TEXT_AS_ROLE")) box.setWindowRole(text);
     box.exec();

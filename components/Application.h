@@ -9,6 +9,8 @@
 
 #include <functional>
 
+class QMessageBox;
+
 class TApplication : public TComponent {
 public:
     TApplication();
@@ -68,6 +70,10 @@ void HandleEvent(const std::function<void()>& handler);
 
 // A modal box with an information sign and OK, titled with the program's name.
 void ShowMessage(const QString& text);
+
+// Gives a box its text as plain text, never markup, that wraps within the
+// box and reads left to right. Every box of the program gets its text so.
+void SetBoxText(QMessageBox& box, const QString& text);
 
 // The text the application's error box shows for an error message.
 QString ErrorBoxText(const QString& message);

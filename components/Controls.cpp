@@ -2,6 +2,7 @@
 
 #include "components/Application.h"
 #include "components/Forms.h"
+#include "components/SysUtils.h"
 
 #include <QEvent>
 #include <QFontInfo>
@@ -396,9 +397,9 @@ void TLabel::CaptionChanged()
 {
     // A carriage return starts a new line, as it does on every platform the
     // game's texts were written for.
-    QString shown = Caption();
+    QString shown = showsValue_ ? Excerpt(Caption()) : Caption();
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
-    label_->setText(shown);
+    label_->setText(LeftToRight(shown));
     if (autoSize_)
         FitToText();
     else
@@ -406,6 +407,13 @@ void TLabel::CaptionChanged()
 }
 
 void TLabel::BoundsChanged() { PlaceWidget(); }
+
+void TLabel::SetShowsValue(bool showsValue)
+{
+    if (InTurn([=, this] { SetShowsValue(showsValue); })) return;
+    showsValue_ = showsValue;
+    CaptionChanged();
+}
 
 void TLabel::SetShowWholeText(bool whole)
 {

@@ -195,6 +195,10 @@ public:
     // the whole text all the same, running on below it and to the side its
     // alignment gives; its bounds stay as they were set.
     void SetShowWholeText(bool whole);
+    // A label that shows a value from outside (a name, a game file's text)
+    // shows an excerpt of its caption (see Excerpt); Caption keeps the
+    // whole.
+    void SetShowsValue(bool showsValue);
     // Gives the font the largest line height (as SetFontHeight), at most
     // lineHeight and at least 8, at which each line of the caption (lines
     // split at carriage returns) is at most width pixels wide. A lineHeight
@@ -218,6 +222,7 @@ private:
     QLabel* label_;
     bool autoSize_ = true;
     bool wholeText_ = false;
+    bool showsValue_ = false;
 };
 
 class TPanel : public TWinControl {

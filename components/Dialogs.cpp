@@ -1,5 +1,7 @@
 #include "components/Dialogs.h"
 
+#include "components/SysUtils.h"
+
 #include <QApplication>
 #include <QColorDialog>
 #include <QDialogButtonBox>
@@ -20,14 +22,13 @@ void TFileDialog::SetSize(int width, int height)
 
 namespace {
 
-// A box of the file dialog's own, in plain text: a file name that looks
-// like markup is shown as it is.
+// A box of the file dialog's own, plain text like every box of ours: a
+// file name that looks like markup is shown as it is.
 QMessageBox::StandardButton AskPlain(QWidget* parent, QMessageBox::Icon icon, const QString& text,
                                      QMessageBox::StandardButtons buttons, QMessageBox::StandardButton preset)
 {
     QMessageBox box(icon, parent->windowTitle(), QString(), buttons, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setText(text);
+    SetBoxText(box, text);
     box.setDefaultButton(preset);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
@@ -43,6 +44,10 @@ public:
         : QFileDialog(parent, title), save_(save), nameWritten_(std::move(nameWritten))
     {
         setOption(QFileDialog::DontUseNativeDialog);
+        // The dialogs choose a file; they manage none. Qt's Delete, Rename
+        // and New Folder bring boxes of its own, which show file names as
+        // rich text (markup, pictures), one of them with no parent at all.
+        setOption(QFileDialog::ReadOnly);
         setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
         // Qt's button follows its own reading of the name; this one runs
@@ -75,7 +80,7 @@ public:
         }
         if (!save_ && !info.exists()) {
             AskPlain(this, QMessageBox::Warning,
-                     QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.").arg(typed),
+                     QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.").arg(Excerpt(typed)),
                      QMessageBox::Ok, QMessageBox::Ok);
             return;
         }
@@ -83,7 +88,7 @@ public:
         const QFileInfo written(nameWritten_ ? nameWritten_(path) : path);
         if (save_ && confirmOverwrite_ && written.exists() &&
             AskPlain(this, QMessageBox::Warning,
-                     QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(written.fileName()),
+                     QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(Excerpt(written.fileName())),
                      QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes)
             return;
         chosen_ = path;
@@ -178,13 +183,13 @@ bool TFileDialog::MayWrite(const QString& fileName) const
     const QFileInfo file(fileName);
     const QFileInfo folder(file.absolutePath());
     if ((options_ & ofPathMustExist) && !folder.isDir()) {
-        ShowMessage(QStringLiteral("The folder \"%1\" does not exist.").arg(folder.filePath()));
+        ShowMessage(QStringLiteral("The folder %1 does not exist.").arg(Quoted(folder.filePath())));
         return false;
     }
     if (options_ & ofNoReadOnlyReturn) {
         const bool writable = file.exists() ? file.isWritable() : folder.isWritable();
         if (!writable) {
-            ShowMessage(QStringLiteral("\"%1\" cannot be written.").arg(file.exists() ? fileName : folder.filePath()));
+            ShowMessage(Quoted(file.exists() ? fileName : folder.filePath()) + QStringLiteral(" cannot be written."));
             return false;
         }
     }

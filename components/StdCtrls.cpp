@@ -90,13 +90,18 @@ TEdit::TEdit(TWinControl* parent, QString name) : TControl(parent, std::move(nam
     edit_ = static_cast<QLineEdit*>(WidgetAsIs());
     edit_->setValidator(new OneLine(edit_));
     QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this](const QString& text) {
+        userEditing_ = true;
         SetCaption(text);
+        userEditing_ = false;
     });
 }
 
 void TEdit::CaptionChanged()
 {
-    if (edit_->text() != Caption()) edit_->setText(Caption());
+    if (!userEditing_) {
+        const QString shown = Beginning(Caption());
+        if (edit_->text() != shown) edit_->setText(shown);
+    }
     Fire(this, OnChange);
 }
 

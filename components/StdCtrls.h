@@ -14,6 +14,9 @@ class QSlider;
 class QSpinBox;
 class QTabWidget;
 
+// A text field. A value set by the program shows its beginning (see
+// Beginning) while Text keeps the whole; what the player types or pastes
+// is the text as the field shows it.
 class TEdit : public TControl {
 public:
     TEdit(TWinControl* parent, QString name);
@@ -26,6 +29,7 @@ protected:
 
 private:
     QLineEdit* edit_;
+    bool userEditing_ = false;
 };
 
 class TCheckBox : public TControl {

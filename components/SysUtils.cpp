@@ -19,26 +19,52 @@ extern char** environ;
 
 Exception::Exception(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
 
-QString Excerpt(const QString& value)
+namespace {
+
+// Unicode's explicit direction controls (Bidi_Control): marks, embeddings,
+// overrides and isolates.
+bool IsDirectionControl(QChar c)
 {
-    qsizetype length = std::min(value.size(), kExcerptLength);
+    const char16_t u = c.unicode();
+    return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
+}
+
+// The value's characters as shown, one after the other, until the next no
+// longer fits; a cut is marked.
+QString Cut(const QString& value, bool asWords)
+{
+    QString shown;
     int lineBreaks = 0;
-    for (qsizetype i = 0; i < length; ++i) {
-        if (value[i] == u'\n' && ++lineBreaks > kExcerptLineBreaks) length = i;
+    qsizetype i = 0;
+    while (i < value.size()) {
+        const QChar c = value[i];
+        const bool pair = c.isHighSurrogate() && i + 1 < value.size() && value[i + 1].isLowSurrogate();
+        QString piece = value.mid(i, pair ? 2 : 1);
+        if (c == u'\n' && ++lineBreaks > kExcerptLineBreaks) break;
+        if (asWords && (c == QChar::LineSeparator || c == QChar::ParagraphSeparator)) {
+            // A box starts a new line at these as well; a line of a game
+            // file may hold them.
+            piece = QChar(QChar::ReplacementCharacter);
+        } else if (asWords && IsDirectionControl(c)) {
+            piece = QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        }
+        if (shown.size() + piece.size() > kExcerptLength) break;
+        shown += piece;
+        i += pair ? 2 : 1;
     }
-    // A character outside the 16-bit range is not split in two.
-    if (length < value.size() && length > 0 && value[length - 1].isHighSurrogate()) --length;
-    QString shown = value.left(length);
-    // A box starts a new line at these as well; a line of a game file may
-    // hold them.
-    for (QChar& c : shown) {
-        if (c == QChar::LineSeparator || c == QChar::ParagraphSeparator) c = QChar::ReplacementCharacter;
-    }
-    if (length < value.size()) shown += u'\u2026';
+    if (i < value.size()) shown += u'\u2026';
     return shown;
 }
 
+}  // namespace
+
+QString Beginning(const QString& value) { return Cut(value, false); }
+
+QString Excerpt(const QString& value) { return Cut(value, true); }
+
 QString Quoted(const QString& value) { return u'"' + Excerpt(value) + u'"'; }
+
+QString LeftToRight(const QString& text) { return text.isRightToLeft() ? u'\u200E' + text : text; }
 
 QString IntToStr(std::int64_t value) { return QString::number(value); }
 QString UIntToStr(std::uint32_t value) { return QString::number(value); }

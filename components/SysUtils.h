@@ -39,15 +39,26 @@ public:
     using Exception::Exception;
 };
 
-// A value from outside (a file, a player, a server) as a message quotes
-// it: its first kExcerptLength characters and kExcerptLineBreaks line
-// breaks at most, a cut marked with "…", Unicode's line and paragraph
-// separators shown as U+FFFD; so a box quoting it stays small and quick.
+// The beginning of a value from outside (a file, a player, a server), as
+// a field shows it: its first kExcerptLength characters and
+// kExcerptLineBreaks line breaks at most, a cut marked with "…", never
+// splitting a character; so whatever shows it stays small and quick.
 constexpr qsizetype kExcerptLength = 300;
 constexpr int kExcerptLineBreaks = 10;
+QString Beginning(const QString& value);
+// A value from outside as the program's own words quote it (boxes,
+// captions, status lines, output): its beginning, with Unicode's line and
+// paragraph separators shown as U+FFFD and its direction controls as
+// visible escapes ("\u202e"), so that it can neither break the line nor
+// turn the words around it. Escapes count towards kExcerptLength.
 QString Excerpt(const QString& value);
 // The excerpt in double quotes.
 QString Quoted(const QString& value);
+// Text laid out left to right, as the program's words read. Qt takes a
+// paragraph's direction from its first letter, so a value of right-to-left
+// letters at the start would put the words after it on its left; a
+// left-to-right mark first keeps them in place. Other text is unchanged.
+QString LeftToRight(const QString& text);
 
 QString IntToStr(std::int64_t value);
 QString UIntToStr(std::uint32_t value);

@@ -53,6 +53,8 @@ void ApplyLayout(TForm1& f)
     f.LblTimeUsed = label("LblTimeUsed", 336, 420, "0");
     f.Label7 = label("Label7", 590, 368, "Player 2s Score");
     f.LblP2Score = label("LblP2Score", 632, 384, "0");
+    // Names and the texts of a loaded game file reach these.
+    for (TLabel* l : {f.Label5, f.Label7, f.LblP1Score, f.LblP2Score, f.LblTimeUsed}) l->SetShowsValue(true);
 
     f.Timer1 = new TTimer(&f, QStringLiteral("Timer1"));
     f.Timer1->SetEnabled(false);

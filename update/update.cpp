@@ -255,7 +255,7 @@ void Tfrmupdate::BitBtn1Click(TObject*)
             return;
         }
 
-        AddStatus(*this, description.Strings(3));
+        AddStatus(*this, Excerpt(description.Strings(3)));
         SetRow(*this, 1, Mark::Done, true);
         runningRow = 2;
         AddStatus(*this, QStringLiteral("Downloading update..."));

@@ -5,8 +5,10 @@
 #include "support/GameWindows.h"
 #include "support/RealDialogs.h"
 #include "support/TestFiles.h"
+#include "support/WatchedFifo.h"
 
 #include "components/Dialogs.h"
+#include "components/SysUtils.h"
 #include "game/TarnelKwols.h"
 #include "settings/uOps.h"
 
@@ -15,18 +17,23 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 #include <ostream>
@@ -333,3 +340,177 @@ TEST(TypedOpenName, QuotedNameOpensThatFile)
         EXPECT_EQ(frmops->P1Name->Text(), QString::fromUtf8(name));
     }
 }
+
+// ---- the dialogs' own messages ----
+
+namespace {
+
+struct MessageCase {
+    const char* what;
+    bool save;
+    QString typed;  // into the dialog, which shows the test's folder
+};
+
+void PrintTo(const MessageCase& c, std::ostream* os) { *os << c.what; }
+
+class DialogMessage : public ::testing::TestWithParam<MessageCase> {};
+
+}  // namespace
+
+// A pasted long name or one with many line breaks made the "File not found"
+// box run off its right edge and the "does not exist" box taller than the
+// screen, its OK out of sight. They quote the name cut, as other boxes do.
+TEST_P(DialogMessage, QuotesTheNameCutAndFitsTheScreen)
+{
+    const MessageCase& c = GetParam();
+    QTemporaryDir dir;
+    TApplication app;
+    TOpenDialog open(nullptr, QStringLiteral("OpenDialog1"));
+    TSaveDialog save(nullptr, QStringLiteral("SaveDialog1"));
+    open.SetOptions(ofPathMustExist | ofFileMustExist | ofCreatePrompt | ofEnableSizing | ofViewDetail);
+    save.SetOptions(ofOverwritePrompt | ofPathMustExist | ofNoReadOnlyReturn | ofEnableSizing | ofViewDetail);
+    TFileDialog& dialog = c.save ? static_cast<TFileDialog&>(save) : open;
+    dialog.SetFileName(dir.filePath(QStringLiteral("start")));
+
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    bool fits = false;
+    const auto read = [&](QMessageBox* box) {
+        QApplication::processEvents();
+        fits = FitsTheScreen(box);
+        shown = ShownText(box);
+        format = box->textFormat();
+        box->button(QMessageBox::Ok)->click();
+    };
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        if (!c.save)
+            WhenShown<QMessageBox>(
+                [&, d](QMessageBox* box) {
+                    read(box);
+                    PressCancelButton(d);
+                },
+                d);
+        TypeNameAndConfirm(d, c.typed);
+    });
+    if (c.save) WhenShown<QMessageBox>(read);
+    EXPECT_FALSE(dialog.Execute());
+
+    const QString path = dir.filePath(c.typed);
+    const QString expected = c.save ? QStringLiteral("The folder ") + Quoted(QFileInfo(path).absolutePath()) +
+                                          QStringLiteral(" does not exist.")
+                                    : Excerpt(c.typed) + QStringLiteral("\nFile not found.\nPlease verify the correct file name was given.");
+    EXPECT_EQ(shown, LeftToRight(expected));
+    EXPECT_FALSE(shown.isRightToLeft());
+    EXPECT_LT(shown.size(), 400);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_TRUE(fits) << "the box and its buttons in sight";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, DialogMessage,
+    ::testing::Values(MessageCase{"open, a long name", false, QString(5000, u'x')},
+                      MessageCase{"open, many line breaks", false, QString(60, u'\n') + QStringLiteral("x.TKX")},
+                      MessageCase{"open, right-to-left with an override", false, QStringLiteral("\u05d0\u202eXKT.x")},
+                      MessageCase{"save, a long folder", true, QString(4995, u'd') + QStringLiteral("/game")},
+                      MessageCase{"save, a folder of line breaks", true, QStringLiteral("a") + QString(60, u'\n') + QStringLiteral("/game")},
+                      MessageCase{"save, a markup folder", true, QStringLiteral("<img src=x width=20000 height=20000>/game")}));
+
+// ---- deleting, renaming, new folders ----
+
+namespace {
+
+class FileActions : public ::testing::TestWithParam<bool> {};
+
+// The list's row of a file, once the dialog's model has read the folder.
+QModelIndex RowOf(QFileDialog* d, const QString& path)
+{
+    auto* model = d->findChild<QFileSystemModel*>();
+    QModelIndex index;
+    for (int i = 0; i < 300 && !(index = model->index(path)).isValid(); ++i) {
+        QApplication::processEvents();
+        QTest::qWait(10);
+    }
+    return index;
+}
+
+}  // namespace
+
+// Qt's Delete question showed the file's name in rich text: a file named
+// <img src=...>.TKX drew a picture read from the current folder, and a
+// huge <img> made a box far larger than the screen. The game's dialogs
+// choose a file and manage none: no Delete, Rename or New Folder, by the
+// menu or the keys, so none of Qt's boxes for them comes up.
+TEST_P(FileActions, MarkupNamedFileCannotBeDeletedOrRenamed)
+{
+    const bool saving = GetParam();
+    QTemporaryDir dir;
+    TApplication app;
+    // Rich text reads a picture from the current folder.
+    const QString earlierFolder = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    WatchedFifo picture(dir.filePath(QStringLiteral("red.png")));
+    const QString markup = dir.filePath(QStringLiteral("<img src=red.png width=300 height=300>.TKX"));
+    WriteAll(markup, "kept\n");
+    WriteAll(dir.filePath(QStringLiteral("<img width=20000 height=20000>x.TKX")), "kept\n");
+    TOpenDialog open(nullptr, QStringLiteral("OpenDialog1"));
+    TSaveDialog save(nullptr, QStringLiteral("SaveDialog1"));
+    TFileDialog& dialog = saving ? static_cast<TFileDialog&>(save) : open;
+    dialog.SetOptions(ofViewDetail);
+    dialog.SetFileName(dir.filePath(QStringLiteral("start")));
+
+    QStringList offered;
+    bool newFolderButton = true, anyBox = false;
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+        auto* view = d->findChild<QAbstractItemView*>(QStringLiteral("treeView"));
+        const QModelIndex row = RowOf(d, markup);
+        ASSERT_TRUE(row.isValid());
+        d->activateWindow();
+        view->setCurrentIndex(row);
+        view->setFocus();
+        QApplication::processEvents();
+        // A box that comes is noted and answered No, so the test goes on.
+        auto* boxes = new QTimer(d);
+        QObject::connect(boxes, &QTimer::timeout, [&anyBox] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                anyBox = true;
+                if (QAbstractButton* no = box->button(QMessageBox::No))
+                    no->click();
+                else
+                    box->close();
+            }
+        });
+        boxes->start(10);
+        QTest::keyClick(view, Qt::Key_Delete);
+        QTest::keyClick(view, Qt::Key_F2);
+        QTest::qWait(100);
+
+        // Right-click on the file: what its menu offers, enabled.
+        auto* poll = new QTimer(d);
+        QObject::connect(poll, &QTimer::timeout, [&, poll] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                poll->stop();
+                for (QAction* a : menu->actions())
+                    if (a->isEnabled() && !a->isSeparator()) offered << a->text().remove(u'&');
+                menu->close();
+            }
+        });
+        poll->start(10);
+        Q_EMIT view->customContextMenuRequested(view->visualRect(row).center());
+        auto* button = d->findChild<QToolButton*>(QStringLiteral("newFolderButton"));
+        newFolderButton = button && button->isVisible() && button->isEnabled();
+        PressCancelButton(d);
+    });
+    dialog.Execute();
+    EXPECT_FALSE(anyBox);
+    EXPECT_EQ(ReadAll(markup), "kept\n");
+    EXPECT_FALSE(offered.contains(QStringLiteral("Delete"))) << offered.join(u',').toStdString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("Rename"))) << offered.join(u',').toStdString();
+    EXPECT_FALSE(offered.contains(QStringLiteral("New Folder"))) << offered.join(u',').toStdString();
+    EXPECT_FALSE(newFolderButton);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 3);
+    EXPECT_FALSE(picture.Opened());
+    QDir::setCurrent(earlierFolder);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, FileActions, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Save" : "Open"; });

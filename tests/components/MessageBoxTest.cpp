@@ -17,27 +17,25 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 
+#include <iostream>
 #include <ostream>
 
+
+using Testing::ModalAnswer;
 
 namespace {
 
 QLabel* TextLabel(QMessageBox* box) { return box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")); }
-
-// What a box shows, without the invisible points where it may wrap.
-QString ShownText(QMessageBox* box)
-{
-    QString text = TextLabel(box)->text();
-    text.remove(u'\u200B');
-    return text;
-}
 
 struct Shown {
     Qt::TextFormat format = Qt::AutoText;
@@ -206,8 +204,46 @@ TEST(Excerpt, CutsLongValuesAndTallOnes)
         {QString(10, u'\n') + u'x', QString(10, u'\n') + u'x'},
         {QString(11, u'\n') + u'x', QString(10, u'\n') + ellipsis},
         {QStringLiteral("a\u2028b\u2029c\u0085d"), QStringLiteral("a%1b%1c\u0085d").arg(replacement)},
+        // Direction controls are shown, as escapes that count towards the
+        // length; right-to-left letters stay as they are.
+        {QStringLiteral("Ann\u202eBob"), QStringLiteral("Ann\\u202eBob")},
+        {QStringLiteral("\u061c\u200e\u200f\u202a\u202b\u202c\u202d\u202e\u2066\u2067\u2068\u2069"),
+         QStringLiteral("\\u061c\\u200e\\u200f\\u202a\\u202b\\u202c\\u202d\\u202e\\u2066\\u2067\\u2068\\u2069")},
+        {QString(kExcerptLength - 6, u'a') + u'\u202e', QString(kExcerptLength - 6, u'a') + QStringLiteral("\\u202e")},
+        {QString(kExcerptLength - 5, u'a') + u'\u202e', QString(kExcerptLength - 5, u'a') + ellipsis},
+        {QStringLiteral("\u05d0\u05d1\u05d2 1"), QStringLiteral("\u05d0\u05d1\u05d2 1")},
     };
     for (const auto& [value, shown] : cases) EXPECT_EQ(Excerpt(value), shown) << value.left(40).toStdString();
+}
+
+// A field shows the beginning of a value with the value's own characters,
+// for the player to edit.
+TEST(Excerpt, BeginningKeepsTheCharactersAsTheyAre)
+{
+    const QString ellipsis(u'\u2026');
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Ann\u202eBob\u2028"), QStringLiteral("Ann\u202eBob\u2028")},
+        {QString(10'000'000, u'N'), QString(kExcerptLength, u'N') + ellipsis},
+        {QString(kExcerptLength - 1, u'a') + QString::fromUtf8("\xF0\x9F\x98\x80"), QString(kExcerptLength - 1, u'a') + ellipsis},
+    };
+    for (const auto& [value, shown] : cases) EXPECT_EQ(Beginning(value), shown) << value.left(40).toStdString();
+}
+
+// Qt lays a line out right to left when its first letter is; the program's
+// words read left to right whatever letters a value brings.
+TEST(Excerpt, LeftToRightOnlyMarksWhatWouldTurn)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("\u05d0\u05d1 Scores!"), QStringLiteral("\u200e\u05d0\u05d1 Scores!")},
+        {QStringLiteral("12 \u0627\u0628"), QStringLiteral("\u200e12 \u0627\u0628")},
+        {QStringLiteral("Ann \u05d0 Scores!"), QStringLiteral("Ann \u05d0 Scores!")},
+        {QStringLiteral("Player 1 Scores!"), QStringLiteral("Player 1 Scores!")},
+        {QString(), QString()},
+    };
+    for (const auto& [text, laidOut] : cases) {
+        EXPECT_EQ(LeftToRight(text), laidOut);
+        EXPECT_FALSE(LeftToRight(text).isRightToLeft());
+    }
 }
 
 TEST(Excerpt, ConversionErrorsAndFileErrorsQuoteIt)
@@ -238,15 +274,11 @@ TEST(LongValue, ErrorBoxComesAtOnceAndFitsOnTheScreen)
     const QString value(10'000'000, u'x');
     QElapsedTimer clock;
     qint64 shownAfter = -1;
-    bool fits = false, buttonsInSight = false;
+    bool fits = false;
     QString shown;
     WhenShown<QMessageBox>([&](QMessageBox* box) {
         shownAfter = clock.elapsed();
-        const QRect screen = box->screen()->availableGeometry();
-        fits = screen.contains(box->frameGeometry());
-        buttonsInSight = true;
-        for (QAbstractButton* b : box->buttons())
-            buttonsInSight = buttonsInSight && screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
+        fits = FitsTheScreen(box);
         shown = ShownText(box);
         box->button(QMessageBox::Ok)->click();
     });
@@ -255,8 +287,7 @@ TEST(LongValue, ErrorBoxComesAtOnceAndFitsOnTheScreen)
     ASSERT_GE(shownAfter, 0);
     // Generous for a loaded machine; the fault took over a minute.
     EXPECT_LT(shownAfter, 3000);
-    EXPECT_TRUE(fits);
-    EXPECT_TRUE(buttonsInSight);
+    EXPECT_TRUE(fits) << "the box and its buttons in sight";
     EXPECT_EQ(shown, ErrorBoxText(Quoted(value) + QStringLiteral(" is an invalid integer")));
 }
 
@@ -272,3 +303,190 @@ TEST(LongValue, GoalBoxNamesALongNameByItsBeginning)
 }
 
 }  // namespace
+
+// ---- values on the main window and in the name fields ----
+
+namespace {
+
+// A game file as a save writes it, with this text for the time, both
+// scores and both names.
+QByteArray GameFileWith(const QString& text)
+{
+    const QByteArray v = text.toUtf8();
+    return "[General]\nGameTime=" + v + "\nBallColour=clAqua\nObstacles=NOT AVALABLE YET.... COMING IN VERSION 2\n"
+           "[Player1]\nPlayerOneScore=" + v + "\nPlayerOneName=" + v +
+           "\nPlayerOneAuto=FALSE\nPlayerOnePosition=2\nPlayerOneColour=clLime\nPlayerOneDown=65\nPlayerOneUp=81\n"
+           "PlayerOneSize=5\n[Player2]\nPlayerTwoScore=" + v + "\nPlayerTwoName=" + v +
+           "\nPlayerTwoAuto=FALSE\nPlayerTwoPosition=2\nPlayerTwoColour=clRed\nPlayerTwoDown=40\nPlayerTwoUp=38\n"
+           "PlayerTwoSize=5\nLevel=1\n";
+}
+
+struct ShownValueCase {
+    const char* what;
+    QString value;
+    QString caption;  // the caption over a score shows
+    QString label;    // the time and score labels show
+    QString field;    // a name field shows
+};
+
+void PrintTo(const ShownValueCase& c, std::ostream* os) { *os << c.what; }
+
+class ShownValue : public ::testing::TestWithParam<ShownValueCase> {};
+
+QString LabelText(TLabel* label) { return static_cast<QLabel*>(label->Widget())->text(); }
+
+}  // namespace
+
+// Every place of the main window and the options dialog that shows a
+// name or a game file's text shows an excerpt of it, on one line, its
+// direction controls as escapes; the controls keep the whole value, and
+// a save right after gives the file back byte for byte.
+TEST_P(ShownValue, EachPlaceShowsAnExcerptAndTheGameKeepsTheWhole)
+{
+    const ShownValueCase& c = GetParam();
+    QTemporaryDir dir;
+    CreateGameWindows(dir.path() + u'/');
+    frmops->Show();
+    const int oneLine = Form1->Label5->Height();
+    const QString file = dir.filePath(QStringLiteral("value.TKX"));
+    WriteAll(file, GameFileWith(c.value));
+    ScriptedBoxes boxes;
+    boxes.Then(ModalAnswer{TModalResult::OK, file, 0});
+    Form1->MenuItem15->Click();
+    ASSERT_EQ(boxes.Messages(), std::vector<QString>{});
+
+    for (TLabel* caption : {Form1->Label5, Form1->Label7}) {
+        EXPECT_EQ(LabelText(caption), c.caption) << caption->Name().toStdString();
+        EXPECT_EQ(static_cast<QLabel*>(caption->Widget())->textFormat(), Qt::PlainText);
+        EXPECT_EQ(caption->Height(), oneLine) << "one line, as before the load";
+        EXPECT_EQ(caption->Caption(), c.value + QStringLiteral("'s Score"));
+    }
+    for (TLabel* label : {Form1->LblTimeUsed, Form1->LblP1Score, Form1->LblP2Score}) {
+        EXPECT_EQ(LabelText(label), c.label) << label->Name().toStdString();
+        EXPECT_EQ(label->Caption(), c.value);
+    }
+    for (TEdit* name : {frmops->P1Name, frmops->P2Name}) {
+        EXPECT_EQ(static_cast<QLineEdit*>(name->Widget())->text(), c.field) << name->Name().toStdString();
+        EXPECT_EQ(name->Text(), c.value);
+    }
+
+    boxes.Then(ModalAnswer{TModalResult::OK, dir.filePath(QStringLiteral("saved")), 0});
+    Form1->MenuItem14->Click();
+    EXPECT_TRUE(ReadAll(dir.filePath(QStringLiteral("saved.TKX"))) == ReadAll(file)) << "saved whole";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ShownValue,
+    ::testing::Values(
+        ShownValueCase{"1 MB", QString(1'000'000, u'N'), QString(kExcerptLength, u'N') + u'\u2026',
+                       QString(kExcerptLength, u'N') + u'\u2026', QString(kExcerptLength, u'N') + u'\u2026'},
+        ShownValueCase{"line separator", QStringLiteral("Ann\u2028Lee\u2029"), QStringLiteral("Ann\uFFFDLee\uFFFD's Score"),
+                       QStringLiteral("Ann\uFFFDLee\uFFFD"), QStringLiteral("Ann\u2028Lee\u2029")},
+        ShownValueCase{"right-to-left override", QStringLiteral("Ann\u202eBob"), QStringLiteral("Ann\\u202eBob's Score"),
+                       QStringLiteral("Ann\\u202eBob"), QStringLiteral("Ann\u202eBob")},
+        ShownValueCase{"right-to-left letters", QStringLiteral("\u05d0\u05d1\u05d2"),
+                       QStringLiteral("\u200e\u05d0\u05d1\u05d2's Score"), QStringLiteral("\u200e\u05d0\u05d1\u05d2"),
+                       QStringLiteral("\u05d0\u05d1\u05d2")},
+        ShownValueCase{"markup", QStringLiteral("<b>x</b>"), QStringLiteral("<b>x</b>'s Score"), QStringLiteral("<b>x</b>"),
+                       QStringLiteral("<b>x</b>")}));
+
+// The fault: a 10 MB name held the game for 19 to 25 s while the caption
+// over the score was sized to it.
+TEST(LongValue, TenMegabyteNameLoadsInAFractionOfASecond)
+{
+    QTemporaryDir dir;
+    CreateGameWindows(dir.path() + u'/');
+    Form1->Show();
+    frmops->Show();
+    const QString file = dir.filePath(QStringLiteral("long.TKX"));
+    WriteAll(file, GameFileWith(QStringLiteral("0")).replace("PlayerOneName=0", "PlayerOneName=" + QByteArray(10'000'000, 'N')));
+    ScriptedBoxes boxes;
+    boxes.Then(ModalAnswer{TModalResult::OK, file, 0});
+    QElapsedTimer clock;
+    clock.start();
+    Form1->MenuItem15->Click();
+    QApplication::processEvents();  // the repaint
+    const qint64 took = clock.elapsed();
+    std::cout << "10 MB name loaded and shown in " << took << " ms\n";
+    EXPECT_EQ(frmops->P1Name->Text().size(), 10'000'000);
+    // Under a second here, also with the sanitizers; generous for a busy
+    // machine, far below the fault's 16 s.
+    EXPECT_LT(took, 8000);
+}
+
+// A player who edits a field showing a cut value edits what the field
+// shows; the field keeps what is typed, also past the excerpt's length.
+TEST(LongValue, EditingACutNameTakesTheFieldAsTyped)
+{
+    QTemporaryDir dir;
+    CreateGameWindows(dir.path() + u'/');
+    frmops->Show();
+    frmops->P1Name->SetText(QString(1'000, u'N'));
+    auto* edit = static_cast<QLineEdit*>(frmops->P1Name->Widget());
+    edit->setFocus();
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral("xy"));
+    const QString typed = QString(kExcerptLength, u'N') + QStringLiteral("\u2026xy");
+    EXPECT_EQ(edit->text(), typed);
+    EXPECT_EQ(frmops->P1Name->Text(), typed);
+    EXPECT_EQ(edit->cursorPosition(), typed.size());
+}
+
+// ---- direction ----
+
+namespace {
+
+enum class Place { GoalBox, ErrorBox };
+
+struct DirectionCase {
+    const char* what;
+    Place place;
+    QString value;
+    QString shown;
+};
+
+void PrintTo(const DirectionCase& c, std::ostream* os) { *os << c.what; }
+
+class Direction : public ::testing::TestWithParam<DirectionCase> {};
+
+}  // namespace
+
+// A U+202E in a name made the goal box read "!serocS", and in a game
+// file's value the error box ".regetni dilavni"; right-to-left letters at
+// the start put "Scores!" on the left. The boxes show the controls as
+// escapes and lay the words out left to right.
+TEST_P(Direction, BoxesReadAsWritten)
+{
+    const DirectionCase& c = GetParam();
+    QTemporaryDir dir;
+    CreateGameWindows(dir.path() + u'/');
+    Shown shown;
+    ReadBoxThenOk(shown);
+    if (c.place == Place::GoalBox) {
+        frmops->P1Name->SetText(c.value);
+        Form1->Ball->SetLeft(Form1->PnlPlayingArea->Width());
+        Form1->Timer1Timer(Form1->Timer1);
+    } else {
+        HandleEvent([&] { StrToInt(c.value); });
+    }
+    EXPECT_EQ(shown.text, c.shown);
+    EXPECT_FALSE(shown.text.isRightToLeft());
+    const auto isControl = [](QChar c) {
+        const QChar::Direction d = c.direction();
+        return (d >= QChar::DirLRE && d <= QChar::DirPDF) || (d >= QChar::DirLRI && d <= QChar::DirPDI);
+    };
+    for (qsizetype i = 0; i < shown.text.size(); ++i) EXPECT_FALSE(isControl(shown.text[i])) << "a direction control at " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, Direction,
+    ::testing::Values(
+        DirectionCase{"goal, override", Place::GoalBox, QStringLiteral("Ann\u202eBob"), QStringLiteral("Ann\\u202eBob Scores!")},
+        DirectionCase{"goal, isolate closed early", Place::GoalBox, QStringLiteral("\u2069\u202eX"),
+                      QStringLiteral("\\u2069\\u202eX Scores!")},
+        DirectionCase{"goal, right-to-left name", Place::GoalBox, QStringLiteral("\u05d0\u05d1"),
+                      QStringLiteral("\u200e\u05d0\u05d1 Scores!")},
+        DirectionCase{"error, override", Place::ErrorBox, QStringLiteral("1\u202e"),
+                      ErrorBoxText(QStringLiteral("\"1\\u202e\" is an invalid integer"))},
+        DirectionCase{"error, right-to-left value", Place::ErrorBox, QStringLiteral("\u05d0 2"),
+                      u'\u200e' + ErrorBoxText(QStringLiteral("\"\u05d0 2\" is an invalid integer"))}));

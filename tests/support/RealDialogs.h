@@ -7,8 +7,11 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -54,4 +57,21 @@ inline void TypeNameAndConfirm(QFileDialog* d, const QString& name)
 inline void PressCancelButton(QFileDialog* d)
 {
     d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel)->click();
+}
+
+// What a box shows, without the invisible points where it may wrap.
+inline QString ShownText(QMessageBox* box)
+{
+    QString text = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+    text.remove(u'\u200B');
+    return text;
+}
+
+// Whether the box and each of its buttons lie within the screen.
+inline bool FitsTheScreen(QMessageBox* box)
+{
+    const QRect screen = box->screen()->availableGeometry();
+    bool fits = screen.contains(box->frameGeometry());
+    for (QAbstractButton* b : box->buttons()) fits = fits && screen.contains(QRect(b->mapToGlobal(QPoint(0, 0)), b->size()));
+    return fits;
 }

@@ -667,6 +667,19 @@ TEST_F(Procedure, ServerRepliesReachOurOutputAsText)
     }
 }
 
+// The server's message line is shown as an excerpt: its direction controls
+// as escapes, so it cannot turn the status list's words around, and a
+// long one cut.
+TEST_F(Procedure, ServerMessageLineIsShownAsAnExcerpt)
+{
+    Describe("2", "not on the server", "Message=Faster \xe2\x80\xae ball");
+    Run();
+    EXPECT_TRUE(Status().contains(QStringLiteral("Message=Faster \\u202e ball"))) << Status().join(u'|').toStdString();
+    Describe("2", "not on the server", "Message=" + QByteArray(5'000, 'm'));
+    Run();
+    EXPECT_TRUE(Status().contains(QStringLiteral("Message=") + QString(kExcerptLength - 8, u'm') + u'\u2026'));
+}
+
 // A run starts from pending marks and an empty list; the window's Close
 // works while it runs and the run goes on to its end.
 TEST_F(Procedure, SecondRunStartsAfreshAndCloseHidesTheWindowMidRun)
