@@ -19,15 +19,13 @@ extern char** environ;
 
 Exception::Exception(QString message) : message_(std::move(message)), utf8_(message_.toUtf8()) {}
 
-namespace {
-
-// Unicode's explicit direction controls (Bidi_Control): marks, embeddings,
-// overrides and isolates.
 bool IsDirectionControl(QChar c)
 {
     const char16_t u = c.unicode();
     return u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069);
 }
+
+namespace {
 
 // The value's characters as shown, one after the other, until the next no
 // longer fits; a cut is marked.

@@ -52,6 +52,9 @@ QString Beginning(const QString& value);
 // visible escapes ("\u202e"), so that it can neither break the line nor
 // turn the words around it. Escapes count towards kExcerptLength.
 QString Excerpt(const QString& value);
+// Unicode's explicit direction controls (Bidi_Control): marks, embeddings,
+// overrides and isolates; an excerpt shows each as "\u202e".
+bool IsDirectionControl(QChar c);
 // The excerpt in double quotes.
 QString Quoted(const QString& value);
 // Text laid out left to right, as the program's words read. Qt takes a

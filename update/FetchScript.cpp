@@ -82,8 +82,8 @@ QByteArray AccountCommand()
 
 // What the client prints passes on as text: the server's replies may hold
 // escape sequences or other control characters meant for a terminal, and
-// each is shown as "\xHH" instead. Line by line; a CR before a line's end
-// (the client's own line ends) is dropped.
+// each is shown as "\xHH" instead, a direction control as "\uHHHH". Line
+// by line; a CR before a line's end (the client's own line ends) is dropped.
 class ClientOutput {
 public:
     void Add(const QByteArray& bytes)
@@ -116,6 +116,8 @@ private:
         for (const QChar c : line) {
             if (c.category() == QChar::Other_Control && c != u'\t')
                 shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+            else if (IsDirectionControl(c))
+                shown += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
             else
                 shown += c;
         }

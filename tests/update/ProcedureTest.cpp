@@ -642,7 +642,8 @@ TEST_F(Procedure, AHugeDescriptionIsCorruptAndReadOnlyInPart)
     EXPECT_EQ(FolderListing(program), before);
 }
 
-// Escape sequences in the server's replies reach our output as text.
+// Escape sequences and direction controls in the server's replies reach
+// our output as text.
 TEST_F(Procedure, ServerRepliesReachOurOutputAsText)
 {
     RestartServer({QStringLiteral("--esc")});
@@ -661,6 +662,9 @@ TEST_F(Procedure, ServerRepliesReachOurOutputAsText)
     EXPECT_EQ(Marks(), "failed pending pending");
     EXPECT_EQ(FolderListing(program), before);
     EXPECT_TRUE(output.contains("\\x1b[2J\\x1b[31mred\\x1b]0;owned title\\x07\\x1b[0m")) << output.constData();
+    // A direction control cannot turn the line around in a terminal either.
+    EXPECT_TRUE(output.contains("\\u202eesrever")) << output.constData();
+    EXPECT_FALSE(output.contains("\xe2\x80\xae")) << output.constData();
     for (const char c : output) {
         const auto byte = static_cast<unsigned char>(c);
         EXPECT_TRUE(byte == '\n' || byte == '\t' || (byte >= 0x20 && byte != 0x7f)) << "control byte " << int(byte);
@@ -672,10 +676,10 @@ TEST_F(Procedure, ServerRepliesReachOurOutputAsText)
 // long one cut.
 TEST_F(Procedure, ServerMessageLineIsShownAsAnExcerpt)
 {
-    Describe("2", "not on the server", "Message=Faster \xe2\x80\xae ball");
+    Describe("2", "not-on-the-server", "Message=Faster \xe2\x80\xae ball");
     Run();
     EXPECT_TRUE(Status().contains(QStringLiteral("Message=Faster \\u202e ball"))) << Status().join(u'|').toStdString();
-    Describe("2", "not on the server", "Message=" + QByteArray(5'000, 'm'));
+    Describe("2", "not-on-the-server", "Message=" + QByteArray(5'000, 'm'));
     Run();
     EXPECT_TRUE(Status().contains(QStringLiteral("Message=") + QString(kExcerptLength - 8, u'm') + u'\u2026'));
 }

@@ -21,7 +21,7 @@ from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
-ESCAPES = "\x1b[2J\x1b[31mred\x1b]0;owned title\x07\x1b[0m\r\x08\x7f"
+ESCAPES = "\x1b[2J\x1b[31mred\x1b]0;owned title\x07\x1b[0m\r\x08\x7f \u202eesrever"
 
 
 class HostileHandler(FTPHandler):
