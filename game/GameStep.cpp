@@ -133,12 +133,17 @@ void BounceOffPaddle()
     Deviate(BallSpeedY, kFastestY);
 }
 
+// A paddle sends back only a ball that comes towards it. One that it has
+// just sent back, still inside its zone, flies on out: sent back again at
+// every step, a slow ball would stay in the zone for as long as the paddle
+// covers it, and a computer paddle always does.
 void BounceOffPaddles(TForm1& f)
 {
     const int left = f.Ball->Left();
     const int top = f.Ball->Top();
-    if (left <= kLeftPaddleZone && WithinSpan(*f.Paddle1, top)) BounceOffPaddle();
-    if (std::int64_t{left} + f.Ball->Width() >= kRightPaddleZone && WithinSpan(*f.Paddle2, top)) BounceOffPaddle();
+    if (BallSpeedX < 0 && left <= kLeftPaddleZone && WithinSpan(*f.Paddle1, top)) BounceOffPaddle();
+    if (BallSpeedX > 0 && std::int64_t{left} + f.Ball->Width() >= kRightPaddleZone && WithinSpan(*f.Paddle2, top))
+        BounceOffPaddle();
 }
 
 // A move that would carry the ball beyond the top or bottom edge ends at

@@ -293,16 +293,32 @@ TEST_F(Match, CornerBouncesOffTheWallFirstThenThePaddle)
     EXPECT_EQ(seen.size(), 3u);
 }
 
-TEST_F(Match, SlowBallInTheZoneIsSentBackAtEveryStep)
+// A slow ball that a paddle sent back flies on out of its zone, also when a
+// wall bounce falls in the same step: sent back at every step, it stayed in
+// the zone for as long as a computer paddle covered it, a rally without end.
+TEST_F(Match, APaddleSendsBackOnlyABallComingTowardsIt)
 {
-    Paddles(100, kAway);
+    Paddles(100, 100);
     Ball(20, 150, -3, 0);
     Step();
     EXPECT_EQ(BallSpeedX, 3);
     EXPECT_EQ(Form1->Ball->Left(), 23);
-    Step();  // still in the zone: back again, whatever its direction
+    Step();  // still in the zone, but going away
+    EXPECT_EQ(BallSpeedX, 3);
+    EXPECT_EQ(Form1->Ball->Left(), 26);
+    Ball(656, 150, 3, 0);
+    Step();
     EXPECT_EQ(BallSpeedX, -3);
-    EXPECT_EQ(Form1->Ball->Left(), 20);
+    Step();
+    EXPECT_EQ(BallSpeedX, -3);
+    EXPECT_EQ(Form1->Ball->Left(), 650);
+    // In the corner: the wall bounce and the paddle in one step.
+    Paddles(0, kAway);
+    Ball(23, 0, 3, -3);
+    Step();
+    EXPECT_EQ(BallSpeedX, 3);
+    EXPECT_EQ(BallSpeedY, 3);
+    EXPECT_EQ(Form1->Ball->Left(), 26);
 }
 
 // ---- The clock ----
