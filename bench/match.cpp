@@ -6,10 +6,10 @@
 //         [--rss-at 50,600] [--close-by-key] [--longest-rally STEPS]
 //         [--player-2-by-hand]
 //
-// A slow ball that a paddle keeps covering inside its zone is sent back at
-// every step, and a computer paddle keeps covering it: such a rally never
-// ends. After --longest-rally steps (default 50000) the rally is given up
-// and served again from the middle, and counted.
+// Two computer players can return a slow, steep ball for ever (its path
+// repeats and both paddles keep covering it). After --longest-rally steps
+// (default 50000) the rally is given up and served again from the middle,
+// and counted.
 // The game's own fixed random sequence drives it; --skip N draws N numbers
 // first, for another match from another part of the sequence. The goal box
 // is answered at once; with --real-boxes it is the real message box, shown
