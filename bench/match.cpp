@@ -146,8 +146,7 @@ int main(int argc, char* argv[])
         if (Form1->Timer1->Enabled()) {  // given up: the ball back in the middle, no goal
             ++givenUp;
             if (Form1->Ball->Left() < Form1->PnlPlayingArea->Width() / 2) ++givenUpLeft;
-            Form1->Ball->SetLeft(Form1->PnlPlayingArea->Width() / 2);
-            Form1->Ball->SetTop(Form1->PnlPlayingArea->Height() / 2);
+            PutBallInTheMiddle(*Form1);
         } else {  // a goal: the box was answered
             ++scored;
             longestRally = std::max(longestRally, rally);

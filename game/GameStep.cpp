@@ -12,15 +12,17 @@
 
 namespace {
 
-constexpr int kLeftPaddleZone = 26;    // the ball's left at most this: at the left paddle
-constexpr int kRightPaddleZone = 662;  // the ball's right edge at least this: at the right paddle
-constexpr int kLeftGoalLine = -16;     // the ball's left beyond this: player 2 scores
+// The two halves of the field are mirror images, so that neither side
+// has the easier game: on the left the ball is measured by its left side
+// from the left edge, on the right by its right side from the right edge.
+constexpr int kPaddleZone = 26;  // the ball this near its edge: at that side's paddle
+constexpr int kGoalLine = -16;   // the ball beyond this: the other player scores
 
 // The fastest the ball goes. Vertically the speed-up and a paddle
 // bounce's random change stop at the largest 8-bit speed, so the speed
 // never wraps to the other sign. Horizontally a wall bounce's random change
-// stops at the widest move that cannot carry the ball over a paddle zone
-// in one step (the right one spans the ball's left from 644 to 685).
+// stops short of a paddle zone's 43 places (the ball's left from -16 to 26,
+// or from 642 to 684), so that no move carries the ball over one.
 constexpr int kFastestY = 127;
 constexpr int kFastestX = 42;
 
@@ -53,12 +55,16 @@ void PlayComputer(const TCheckBox& on, TControl& paddle, std::int64_t ballDistan
     if (BallBelow(paddle, f.Ball->Top())) MovePaddleDown(paddle, fieldHeight);
 }
 
+std::int64_t FromLeft(const TForm1& f) { return f.Ball->Left(); }
+std::int64_t FromRight(const TForm1& f)
+{
+    return std::int64_t{f.PnlPlayingArea->Width()} - f.Ball->Left() - f.Ball->Width();
+}
+
 void PlayComputers(TForm1& f, int p1Reach, int p2Reach)
 {
-    const std::int64_t fromLeft = f.Ball->Left();
-    const std::int64_t fromRight = std::int64_t{f.PnlPlayingArea->Width()} - f.Ball->Left() - f.Ball->Width();
-    PlayComputer(*frmops->P1Auto, *f.Paddle1, fromLeft, p1Reach, f);
-    PlayComputer(*frmops->P2Auto, *f.Paddle2, fromRight, p2Reach, f);
+    PlayComputer(*frmops->P1Auto, *f.Paddle1, FromLeft(f), p1Reach, f);
+    PlayComputer(*frmops->P2Auto, *f.Paddle2, FromRight(f), p2Reach, f);
 }
 
 // Every 20th tick is one unit of time; every 10th unit the ball's vertical
@@ -85,19 +91,18 @@ void Goal(TForm1& f, std::int32_t& score, TLabel& scoreLabel, const TEdit& score
     score = Wrap32(std::int64_t{score} + 1);
     scoreLabel.SetCaption(IntToStr(score));
     ShowMessage(Excerpt(scorerName.Text()) + QStringLiteral(" Scores!"));
-    f.Ball->SetLeft(f.PnlPlayingArea->Width() / 2);
-    f.Ball->SetTop(f.PnlPlayingArea->Height() / 2);
+    PutBallInTheMiddle(f);
     f.MenuItem12->SetEnabled(false);
 }
 
 // True when a player scored: the step ends there.
 bool TestForGoal(TForm1& f)
 {
-    if (f.Ball->Left() < kLeftGoalLine) {
+    if (FromLeft(f) < kGoalLine) {
         Goal(f, P2Score, *f.LblP2Score, *frmops->P2Name);
         return true;
     }
-    if (f.Ball->Left() >= f.PnlPlayingArea->Width()) {
+    if (FromRight(f) < kGoalLine) {
         Goal(f, P1Score, *f.LblP1Score, *frmops->P1Name);
         return true;
     }
@@ -105,12 +110,28 @@ bool TestForGoal(TForm1& f)
 }
 
 // A bounce reverses one speed; the other one changes at random by about a
-// quarter of itself, but only while it is positive.
-void Deviate(std::int8_t& speed, int fastest)
+// quarter of itself.
+std::int8_t Deviated(int speed, int fastest)
 {
-    if (speed <= 0) return;
     BounceSpread = speed / 2;
-    speed = Held(speed + Random(BounceSpread) - BounceSpread / 2, fastest);
+    return Held(speed + Random(BounceSpread) - BounceSpread / 2, fastest);
+}
+
+// A paddle bounce changes the vertical speed only while the ball moves down.
+void DeviateWhenPositive(std::int8_t& speed, int fastest)
+{
+    if (speed > 0) speed = Deviated(speed, fastest);
+}
+
+// A wall bounce changes the horizontal speed towards either side alike,
+// by its mirror image while the ball moves left: a ball that changed only
+// on its way right came slower to player 2 than to player 1.
+void DeviateEitherWay(std::int8_t& speed, int fastest)
+{
+    if (speed >= 0)
+        speed = Deviated(speed, fastest);
+    else
+        speed = static_cast<std::int8_t>(-Deviated(-int{speed}, fastest));
 }
 
 void BounceOffWalls(TForm1& f)
@@ -118,7 +139,7 @@ void BounceOffWalls(TForm1& f)
     const int top = f.Ball->Top();
     if (top > 0 && std::int64_t{top} + f.Ball->Height() < f.PnlPlayingArea->Height()) return;
     BallSpeedY = static_cast<std::int8_t>(-BallSpeedY);
-    Deviate(BallSpeedX, kFastestX);
+    DeviateEitherWay(BallSpeedX, kFastestX);
 }
 
 // A paddle is hit when the ball's top lies within its span, ends included.
@@ -130,7 +151,7 @@ bool WithinSpan(const TControl& paddle, int ballTop)
 void BounceOffPaddle()
 {
     BallSpeedX = static_cast<std::int8_t>(-BallSpeedX);
-    Deviate(BallSpeedY, kFastestY);
+    DeviateWhenPositive(BallSpeedY, kFastestY);
 }
 
 // A paddle sends back only a ball that comes towards it. One that it has
@@ -139,11 +160,9 @@ void BounceOffPaddle()
 // covers it, and a computer paddle always does.
 void BounceOffPaddles(TForm1& f)
 {
-    const int left = f.Ball->Left();
     const int top = f.Ball->Top();
-    if (BallSpeedX < 0 && left <= kLeftPaddleZone && WithinSpan(*f.Paddle1, top)) BounceOffPaddle();
-    if (BallSpeedX > 0 && std::int64_t{left} + f.Ball->Width() >= kRightPaddleZone && WithinSpan(*f.Paddle2, top))
-        BounceOffPaddle();
+    if (BallSpeedX < 0 && FromLeft(f) <= kPaddleZone && WithinSpan(*f.Paddle1, top)) BounceOffPaddle();
+    if (BallSpeedX > 0 && FromRight(f) <= kPaddleZone && WithinSpan(*f.Paddle2, top)) BounceOffPaddle();
 }
 
 // A move that would carry the ball beyond the top or bottom edge ends at
@@ -161,6 +180,12 @@ void MoveBall(TForm1& f)
 }
 
 }  // namespace
+
+void PutBallInTheMiddle(TForm1& f)
+{
+    f.Ball->SetLeft(Wrap32((std::int64_t{f.PnlPlayingArea->Width()} - f.Ball->Width()) / 2));
+    f.Ball->SetTop(f.PnlPlayingArea->Height() / 2);
+}
 
 void TForm1::Timer1Timer(TObject*)
 {

@@ -59,8 +59,7 @@ void TForm1::MenuItem4Click(TObject*)
     BtnStart->SetEnabled(true);
     MenuItem12->SetChecked(false);
     MenuItem12->SetEnabled(false);
-    Ball->SetLeft(PnlPlayingArea->Width() / 2);
-    Ball->SetTop(PnlPlayingArea->Height() / 2);
+    PutBallInTheMiddle(*this);
     P1Score = 0;
     P2Score = 0;
     TimeUsed = 0;

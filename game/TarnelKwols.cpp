@@ -31,8 +31,7 @@ void TForm1::FormCreate(TObject*)
     P2DownKey = 40;  // cursor down
     // The first serve already spreads as the checked level says.
     if (const Level* level = CheckedLevel(*this)) LevelSpeed = level->levelSpeed;
-    Ball->SetLeft(PnlPlayingArea->Width() / 2);
-    Ball->SetTop(PnlPlayingArea->Height() / 2);
+    PutBallInTheMiddle(*this);
     // A folder without an exact name is left alone: its inexact name may
     // be another folder's.
     if (Application->LocationIsExact()) MoveOlderProgramFiles(Application->Location());

@@ -83,6 +83,11 @@ struct Level {
 // The level whose menu item carries the check mark; null when none does.
 const Level* CheckedLevel(const TForm1& form);
 
+// The ball waits for a serve here: its left side as far from the field's
+// left edge as its right side from the right edge, its top at half the
+// field's height.
+void PutBallInTheMiddle(TForm1& form);
+
 // The match state, all 0 when the program starts; the window's creation
 // gives LevelSpeed the checked level's spread.
 extern std::int8_t BallSpeedX;

@@ -19,7 +19,7 @@ keys a a a a a a a Up
 expect_paddles paddles-placed 276 116
 shoot_game before-serve
 set -- $(ball_box before-serve)
-[ "$3" -ge 343 ] && [ "$3" -le 346 ] && [ "$4" -ge 180 ] && [ "$4" -le 183 ] || fail "ball not in the middle: $*"
+[ "$3" -ge 334 ] && [ "$3" -le 337 ] && [ "$4" -ge 180 ] && [ "$4" -le 183 ] || fail "ball not in the middle: $*"
 
 play_y=$((MENU_HEIGHT + 380))
 click_at "$win" 343 "$play_y"   # Play!
@@ -59,7 +59,7 @@ wait_window_gone tarnel-kwols || fail "goal box still open"
 sleep 0.3
 shoot_game after-goal
 set -- $(ball_box after-goal)
-[ "$3" -ge 343 ] && [ "$3" -le 346 ] || fail "ball not back in the middle: $*"
+[ "$3" -ge 334 ] && [ "$3" -le 337 ] || fail "ball not back in the middle: $*"
 
 # The next serve; Pause stops the ball, a second Pause lets it go on.
 focus_game "$win"
@@ -84,7 +84,7 @@ choose_menu_item "$win" 20 1   # File, New Game
 sleep 0.5
 shoot_game new-game
 set -- $(ball_box new-game)
-[ "$3" -ge 343 ] && [ "$3" -le 346 ] && [ "$4" -ge 180 ] && [ "$4" -le 183 ] || fail "New Game left the ball at $*"
+[ "$3" -ge 334 ] && [ "$3" -le 337 ] && [ "$4" -ge 180 ] && [ "$4" -le 183 ] || fail "New Game left the ball at $*"
 # "Pause" is disabled: a click on it starts nothing.
 click_at "$win" 60 8   # Settings
 sleep 0.3

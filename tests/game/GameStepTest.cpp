@@ -10,6 +10,7 @@
 #include <climits>
 #include <ostream>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -18,7 +19,8 @@ constexpr int kAway = 300;
 
 }  // namespace
 
-// ---- Goal lines: -16 and 685 are still in play, -17 and 686 are goals ----
+// ---- Goal lines, mirror images: the ball's left at -16 and 684 is still
+// in play (its right edge 2 pixels inside the field), -17 and 685 are goals ----
 
 struct GoalCase {
     int left;
@@ -52,7 +54,7 @@ TEST_P(GoalLine, ScoresOnlyBeyondTheLine)
     EXPECT_FALSE(Form1->Timer1->Enabled());
     EXPECT_TRUE(Form1->BtnStart->Enabled());
     EXPECT_FALSE(Form1->MenuItem12->Enabled());
-    EXPECT_EQ(Form1->Ball->Left(), 343);
+    EXPECT_EQ(Form1->Ball->Left(), 334);
     EXPECT_EQ(Form1->Ball->Top(), 180);
     EXPECT_EQ(Form1->LblP1Score->Caption(), IntToStr(c.p1Score));
     EXPECT_EQ(Form1->LblP2Score->Caption(), IntToStr(c.p2Score));
@@ -65,7 +67,7 @@ TEST_P(GoalLine, ScoresOnlyBeyondTheLine)
 
 INSTANTIATE_TEST_SUITE_P(Lines, GoalLine,
                          ::testing::Values(GoalCase{-16, 0, 0}, GoalCase{-17, 0, 1}, GoalCase{-400, 0, 1},
-                                           GoalCase{685, 0, 0}, GoalCase{686, 1, 0}, GoalCase{5000, 1, 0}));
+                                           GoalCase{684, 0, 0}, GoalCase{685, 1, 0}, GoalCase{5000, 1, 0}));
 
 TEST_F(Match, GoalNamesTheScorerAsTheOptionsDialogHasItNow)
 {
@@ -138,34 +140,40 @@ TEST_P(Wall, ReversesTheVerticalSpeedAtTheEdgesAndKeepsTheBallInside)
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, Wall,
-    ::testing::Values(WallCase{0, -20, -4, -20, 4, 4}, WallCase{343, -20, 4, -20, -4, 339},
-                      WallCase{342, -20, -4, -20, -4, 338},
+    // A horizontal speed of 1 or -1 keeps its value at a wall: 1 div 2 is 0,
+    // so the random change is Random(0) - 0.
+    ::testing::Values(WallCase{0, -1, -4, -1, 4, 4}, WallCase{343, -1, 4, -1, -4, 339},
+                      WallCase{342, -1, -4, -1, -4, 338},
                       // A move that would leave the field stops at its edge,
                       // where the next step's wall test sends the ball back.
-                      WallCase{1, -20, -4, -20, -4, 0}, WallCase{342, -20, 4, -20, 4, 343},
-                      WallCase{200, -20, -127, -20, -127, 73}, WallCase{60, -20, -127, -20, -127, 0},
-                      WallCase{300, -20, 127, -20, 127, 343}, WallCase{0, -20, -127, -20, 127, 127},
+                      WallCase{1, -1, -4, -1, -4, 0}, WallCase{342, -1, 4, -1, 4, 343},
+                      WallCase{200, -1, -127, -1, -127, 73}, WallCase{60, -1, -127, -1, -127, 0},
+                      WallCase{300, -1, 127, -1, 127, 343}, WallCase{0, -1, -127, -1, 127, 127},
                       // Beside the field (only a test puts it there): back
                       // in by its speed.
-                      WallCase{-50, -20, -9, -20, 9, -41}, WallCase{400, -20, 9, -20, -9, 391},
-                      // 1 div 2 is 0: the random change is Random(0) - 0.
+                      WallCase{-50, -1, -9, -1, 9, -41}, WallCase{400, -1, 9, -1, -9, 391},
                       WallCase{0, 1, -3, 1, 3, 3}));
 
-TEST_F(Match, WallBounceChangesARightwardSpeedAtRandomOnly)
+// Towards either side alike: a speed that changed only on the way right
+// brought player 2 the slower balls.
+TEST_F(Match, WallBounceChangesTheHorizontalSpeedAtRandomEitherWay)
 {
     Paddles(kAway, kAway);
-    std::set<int> seen;
-    for (int i = 0; i < 400; ++i) {
-        TickCounter = 0;  // no speed-up in between
-        Ball(300, 0, 20, -3);
-        Step();
-        ASSERT_GE(BallSpeedX, 15);
-        ASSERT_LE(BallSpeedX, 24);
-        ASSERT_EQ(BallSpeedY, 3);
-        EXPECT_EQ(BounceSpread, 10);
-        seen.insert(BallSpeedX);
+    for (int speed : {20, -20}) {
+        std::set<int> seen;
+        for (int i = 0; i < 400; ++i) {
+            TickCounter = 0;  // no speed-up in between
+            Ball(300, 0, speed, -3);
+            Step();
+            const int away = speed > 0 ? BallSpeedX : -BallSpeedX;
+            ASSERT_GE(away, 15) << speed;
+            ASSERT_LE(away, 24) << speed;
+            ASSERT_EQ(BallSpeedY, 3);
+            EXPECT_EQ(BounceSpread, 10);
+            seen.insert(away);
+        }
+        EXPECT_EQ(seen.size(), 10u) << speed;  // every value of 15 to 24 comes up
     }
-    EXPECT_EQ(seen.size(), 10u);  // every value of 15 to 24 comes up
 }
 
 // ---- Paddles: fixed zones, spans with both ends included ----
@@ -185,7 +193,7 @@ class PaddleHit : public Match, public ::testing::WithParamInterface<PaddleCase>
 TEST_P(PaddleHit, ReversesTheHorizontalSpeedInsideTheZoneAndSpan)
 {
     const PaddleCase c = GetParam();
-    const bool left = c.left < 343;
+    const bool left = c.left < 334;
     Paddles(left ? c.paddleTop : kAway, left ? kAway : c.paddleTop);
     const int speedX = left ? -20 : 20;
     Ball(c.left, c.top, speedX, -1);  // moving up: no random change of it
@@ -197,8 +205,10 @@ TEST_P(PaddleHit, ReversesTheHorizontalSpeedInsideTheZoneAndSpan)
 INSTANTIATE_TEST_SUITE_P(
     Zones, PaddleHit,
     ::testing::Values(PaddleCase{26, 150, 136, true}, PaddleCase{27, 150, 136, false},
-                      PaddleCase{-16, 150, 136, true}, PaddleCase{644, 150, 136, true},
-                      PaddleCase{643, 150, 136, false}, PaddleCase{685, 150, 136, true},
+                      // the right zone the mirror image: the ball's right
+                      // edge 26 pixels or less from the right edge
+                      PaddleCase{-16, 150, 136, true}, PaddleCase{642, 150, 136, true},
+                      PaddleCase{641, 150, 136, false}, PaddleCase{684, 150, 136, true},
                       // span ends: top .. top + height
                       PaddleCase{10, 136, 136, true}, PaddleCase{10, 196, 136, true},
                       PaddleCase{10, 135, 136, false}, PaddleCase{10, 197, 136, false},
@@ -207,8 +217,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Match, WallBounceHoldsTheHorizontalSpeedWhereNoStepCrossesAPaddleZone)
 {
-    // 42 + (0..20) - 10 would reach 52: a move that jumps the right zone
-    // (the ball's left 644 to 685) and passes any paddle.
+    // 42 + (0..20) - 10 would reach 52: a move that jumps a paddle zone
+    // (the ball's left 642 to 684 on the right) and passes any paddle.
     Paddles(kAway, kAway);
     std::set<int> seen;
     for (int i = 0; i < 400; ++i) {
@@ -276,18 +286,20 @@ TEST_F(Match, PaddleBounceChangesADownwardSpeedAtRandomOnly)
 
 TEST_F(Match, CornerBouncesOffTheWallFirstThenThePaddle)
 {
-    // The paddle bounce sees the vertical speed that the wall reversed, so
-    // it changes it at random: 6 + Random(3) - 1.
+    // The wall changes the horizontal speed, -20 to -24..-15, which the
+    // paddle reverses; the paddle bounce sees the vertical speed that the
+    // wall reversed, so it changes it at random: 6 + Random(3) - 1.
     std::set<int> seen;
     for (int i = 0; i < 100; ++i) {
         Paddles(0, kAway);
         Ball(20, 0, -20, -6);
         Step();
-        ASSERT_EQ(BallSpeedX, 20);
+        ASSERT_GE(BallSpeedX, 15);
+        ASSERT_LE(BallSpeedX, 24);
         ASSERT_GE(BallSpeedY, 5);
         ASSERT_LE(BallSpeedY, 7);
         EXPECT_EQ(Form1->Ball->Top(), BallSpeedY);
-        EXPECT_EQ(Form1->Ball->Left(), 40);
+        EXPECT_EQ(Form1->Ball->Left(), 20 + BallSpeedX);
         seen.insert(BallSpeedY);
     }
     EXPECT_EQ(seen.size(), 3u);
@@ -489,6 +501,68 @@ TEST_F(Match, ComputerPlayersMoveAlikeOnMirroredBalls)
             }
         }
     }
+}
+
+// The whole step treats both sides alike: from the same random numbers, a
+// ball and paddles mirrored left to right (the ball's left 668 - left,
+// the horizontal speed reversed, the paddles swapped) end mirrored, and a
+// goal goes to the other player. The goal lines, the paddle zones, the
+// wall bounce's random change and the computer players all meet it.
+TEST_F(Match, TheStepOnAMirroredFieldEndsMirrored)
+{
+    struct Outcome {
+        int left, top, speedX, speedY, paddleNear, paddleFar, scoredByNear, scoredByFar;
+    };
+    const auto step = [](bool mirrored, int left, int top, int speedX, int speedY, int near, int far) {
+        Testing::RestartRandom();
+        TickCounter = 0;
+        P1Score = P2Score = 0;
+        Paddles(mirrored ? far : near, mirrored ? near : far);
+        Ball(mirrored ? 668 - left : left, top, mirrored ? -speedX : speedX, speedY);
+        Step();
+        const int endLeft = Form1->Ball->Left();
+        return mirrored ? Outcome{668 - endLeft, Form1->Ball->Top(), -BallSpeedX, BallSpeedY, Form1->Paddle2->Top(),
+                                  Form1->Paddle1->Top(), P2Score, P1Score}
+                        : Outcome{endLeft, Form1->Ball->Top(), BallSpeedX, BallSpeedY, Form1->Paddle1->Top(),
+                                  Form1->Paddle2->Top(), P1Score, P2Score};
+    };
+    frmops->P1Auto->SetChecked(true);
+    frmops->P2Auto->SetChecked(true);
+    frmops->P1IQ->SetPosition(1);
+    frmops->P2IQ->SetPosition(1);
+    // Every place near the paddles and goal lines, a few in between.
+    std::vector<int> lefts;
+    for (int left = -30; left <= 700; left += (left < 50 || left > 610) ? 1 : 17) lefts.push_back(left);
+    int goals = 0, returns = 0;
+    for (int left : lefts) {
+        for (int top : {0, 9, 150, 190, 343}) {
+            for (int speedX : {-42, -20, -3, 3, 20, 42}) {
+                for (int speedY : {-9, 0, 9}) {
+                    for (int near : {0, 140, 300}) {
+                        const Outcome a = step(false, left, top, speedX, speedY, near, 140);
+                        const Outcome b = step(true, left, top, speedX, speedY, near, 140);
+                        const auto what = [&] {
+                            return ::testing::Message() << "ball " << left << "," << top << " speed " << speedX
+                                                        << "," << speedY << " paddle " << near;
+                        };
+                        ASSERT_EQ(a.left, b.left) << what();
+                        ASSERT_EQ(a.top, b.top) << what();
+                        ASSERT_EQ(a.speedX, b.speedX) << what();
+                        ASSERT_EQ(a.speedY, b.speedY) << what();
+                        ASSERT_EQ(a.paddleNear, b.paddleNear) << what();
+                        ASSERT_EQ(a.paddleFar, b.paddleFar) << what();
+                        ASSERT_EQ(a.scoredByNear, b.scoredByNear) << what();
+                        ASSERT_EQ(a.scoredByFar, b.scoredByFar) << what();
+                        goals += a.scoredByNear + a.scoredByFar;
+                        returns += (a.speedX > 0) != (speedX > 0);
+                    }
+                }
+            }
+        }
+    }
+    // The grid reaches the goal lines and the paddles.
+    EXPECT_GT(goals, 100);
+    EXPECT_GT(returns, 100);
 }
 
 TEST_F(Match, ComputerPlayerFollowsTheDialogFromTheNextStep)

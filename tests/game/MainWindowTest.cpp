@@ -56,7 +56,7 @@ TEST_F(MainWindow, ControlsStandWhereTheLayoutPutsThem)
     // The ball's place is the middle of the field, set at creation.
     const Bounds table[] = {
         {"PnlPlayingArea", 0, 0, 686, 360}, {"Paddle1", 0, 136, 14, 60}, {"Paddle2", 672, 136, 14, 60},
-        {"Ball", 343, 180, 18, 17},          {"BtnStart", 248, 368, 191, 25},
+        {"Ball", 334, 180, 18, 17},          {"BtnStart", 248, 368, 191, 25},
     };
     for (const Bounds& b : table) {
         TControl* c = ControlNamed(b.name);
@@ -89,7 +89,7 @@ TEST_F(MainWindow, PaintsPaddlesAndBallInTheirColours)
     const QImage field = Form1->PnlPlayingArea->Widget()->grab().toImage();
     EXPECT_EQ(field.pixelColor(7, 166), QColor(0, 255, 0));     // left paddle
     EXPECT_EQ(field.pixelColor(678, 166), QColor(255, 0, 0));   // right paddle
-    EXPECT_EQ(field.pixelColor(352, 188), QColor(0, 255, 255)); // the ball's middle
+    EXPECT_EQ(field.pixelColor(343, 188), QColor(0, 255, 255)); // the ball's middle
 }
 
 TEST_F(MainWindow, MenusHoldTheirItemsInOrder)

@@ -93,7 +93,7 @@ TEST_F(Match, ServeStartsTheRallyAndMovesTheBallOnceAtOnce)
     // draws 7 and 1 serve to the right, 1 - 5 upwards.
     EXPECT_EQ(BallSpeedX, 20);
     EXPECT_EQ(BallSpeedY, -4);
-    EXPECT_EQ(Form1->Ball->Left(), 363);
+    EXPECT_EQ(Form1->Ball->Left(), 354);
     EXPECT_EQ(Form1->Ball->Top(), 176);
 }
 
@@ -215,7 +215,7 @@ TEST_F(Match, NewGameDuringARallyWaitsForAServeAtTheLevelsPace)
     EXPECT_EQ(Form1->LblP1Score->Caption(), QStringLiteral("0"));
     EXPECT_EQ(Form1->LblP2Score->Caption(), QStringLiteral("0"));
     EXPECT_EQ(Form1->LblTimeUsed->Caption(), QStringLiteral("0"));
-    EXPECT_EQ(Form1->Ball->Left(), 343);
+    EXPECT_EQ(Form1->Ball->Left(), 334);
     EXPECT_EQ(Form1->Ball->Top(), 180);
     EXPECT_EQ(P1Score, 0);
     EXPECT_EQ(P2Score, 0);
@@ -234,7 +234,7 @@ TEST_F(Match, NewGameDuringARallyWaitsForAServeAtTheLevelsPace)
     EXPECT_FALSE(Form1->MenuItem12->Checked());
     EXPECT_FALSE(Form1->Timer1->Enabled());
     QTest::qWait(150);
-    EXPECT_EQ(Form1->Ball->Left(), 343);
+    EXPECT_EQ(Form1->Ball->Left(), 334);
     Form1->BtnStart->Click();
     EXPECT_TRUE(Form1->Timer1->Enabled());
     EXPECT_FALSE(Form1->BtnStart->Enabled());
@@ -286,7 +286,7 @@ TEST_F(Match, RallyEndsInTheGoalBoxWithTheRealTimer)
     EXPECT_EQ(Form1->LblP1Score->Caption(), QStringLiteral("1"));
     QTest::qWait(50);
     EXPECT_FALSE(Form1->Timer1->Enabled());
-    EXPECT_EQ(Form1->Ball->Left(), 343);
+    EXPECT_EQ(Form1->Ball->Left(), 334);
     EXPECT_TRUE(Form1->BtnStart->Enabled());
     EXPECT_FALSE(Form1->MenuItem12->Enabled());
 }

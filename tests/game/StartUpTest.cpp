@@ -17,7 +17,7 @@ TEST(StartUp, MainWindowCreationSetsKeysTheCheckedLevelAndCentresTheBall)
     EXPECT_EQ(P1DownKey, 65);
     EXPECT_EQ(P2UpKey, 38);
     EXPECT_EQ(P2DownKey, 40);
-    EXPECT_EQ(Form1->Ball->Left(), 343);
+    EXPECT_EQ(Form1->Ball->Left(), 334);
     EXPECT_EQ(Form1->Ball->Top(), 180);
     EXPECT_EQ(LevelSpeed, 10);  // the checked Beginner's
     EXPECT_FALSE(Form1->Timer1->Enabled());
