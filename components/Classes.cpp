@@ -157,17 +157,19 @@ bool ReplaceBeside(const QString& fileName, const QString& target, const QByteAr
     return true;
 }
 
-// All of bytes from offset 0; false with errno set when the system refuses.
-// A file that ends early reads as an I/O error, a write that makes no
-// progress as a full disk.
-bool ReadAt(int fd, QByteArray& bytes)
+// Moves size bytes from offset 0 with pread or pwrite, piece by piece;
+// false with errno set when the system refuses. No progress sets
+// errnoWhenStuck (a file that ends early, a full disk). done counts the
+// bytes moved, also when it fails.
+template <typename Transfer>
+bool AllAt(qsizetype size, qsizetype& done, int errnoWhenStuck, Transfer transfer)
 {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pread(fd, bytes.data() + done, size_t(bytes.size() - done), off_t(done));
+    done = 0;
+    while (done < size) {
+        const ssize_t n = transfer(done, size_t(size - done));
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            if (n == 0) errno = EIO;
+            if (n == 0) errno = errnoWhenStuck;
             return false;
         }
         done += n;
@@ -175,20 +177,17 @@ bool ReadAt(int fd, QByteArray& bytes)
     return true;
 }
 
-// done counts the bytes written, also when it fails.
+bool ReadAt(int fd, QByteArray& bytes)
+{
+    qsizetype done = 0;
+    return AllAt(bytes.size(), done, EIO,
+                 [&](qsizetype at, size_t n) { return ::pread(fd, bytes.data() + at, n, off_t(at)); });
+}
+
 bool WriteAt(int fd, const QByteArray& bytes, qsizetype& done)
 {
-    done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::pwrite(fd, bytes.constData() + done, size_t(bytes.size() - done), off_t(done));
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            if (n == 0) errno = ENOSPC;
-            return false;
-        }
-        done += n;
-    }
-    return true;
+    return AllAt(bytes.size(), done, ENOSPC,
+                 [&](qsizetype at, size_t n) { return ::pwrite(fd, bytes.constData() + at, n, off_t(at)); });
 }
 
 // Writes into the file as it stands: its links, owner and mode stay. The
