@@ -156,6 +156,15 @@ Testing::ModalResponder& Responder()
     return responder;
 }
 
+void RunMessageBox(QMessageBox& box, const QString& title, const QString& text)
+{
+    box.setWindowTitle(title);
+    SetBoxText(box, text);
+    // Real-window tests read what the box says from its X11 window role.
+    if (qEnvironmentVariableIsSet("TK_TEST_BOX_TEXT_AS_ROLE")) box.setWindowRole(text);
+    box.exec();
+}
+
 void ShowErrorBox(const QString& message)
 {
     if (errorBoxDepth > 0) EndProgramNow();  // an error inside the error box ends the program
@@ -166,14 +175,11 @@ void ShowErrorBox(const QString& message)
         result = responder({Testing::ModalKind::Error, Application ? Application->Title() : QString(), text, {}, 0})
                      .result;
     } else {
-        QMessageBox box(QMessageBox::Critical, Application ? Application->Title() : QString(), QString(),
-                        QMessageBox::Ok | QMessageBox::Cancel);
-        SetBoxText(box, text);
+        QMessageBox box(QMessageBox::Critical, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
         // Escape and the close box carry on, as OK does: only a deliberate
-        // Cancel may end the program (and the running match with it).
+        // Cancel may end the program.
         box.setEscapeButton(box.button(QMessageBox::Ok));
-        if (qEnvironmentVariableIsSet("TK_TEST_BOX_TEXT_AS_ROLE")) box.setWindowRole(text);
-        box.exec();
+        RunMessageBox(box, Application ? Application->Title() : QString(), text);
         result = box.clickedButton() == box.button(QMessageBox::Cancel) ? TModalResult::Cancel : TModalResult::OK;
     }
     --errorBoxDepth;
@@ -213,20 +219,10 @@ void HandleEvent(const std::function<void()>& handler)
 namespace {
 
 // The message box, made for the first message and kept for the next ones:
-// a box of its own for each message (a goal box at every goal) left about
-// 1.6 kB behind each time it was closed from the keyboard. Freed with the
-// application object.
+// a box of its own for each message left about 1.6 kB behind each time it
+// was closed from the keyboard. Freed with the application object.
 QMessageBox* sharedMessageBox = nullptr;
 bool sharedMessageBoxShowing = false;
-
-void RunMessageBox(QMessageBox& box, const QString& title, const QString& text)
-{
-    box.setWindowTitle(title);
-    SetBoxText(box, text);
-    // Real-window tests read what the box says from its X11 window role.
-    if (qEnvironmentVariableIsSet("TK_TEST_BOX_TEXT_AS_ROLE")) box.setWindowRole(text);
-    box.exec();
-}
 
 }  // namespace
 

@@ -264,7 +264,10 @@ void TListBox::SetWordWrap(bool wrap)
     list_->setTextElideMode(wrap ? Qt::ElideNone : Qt::ElideRight);
     list_->setHorizontalScrollBarPolicy(wrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
     list_->setResizeMode(wrap ? QListView::Adjust : QListView::Fixed);
+    // The view does not free the delegate it had.
+    QAbstractItemDelegate* const old = list_->itemDelegate();
     list_->setItemDelegate(wrap ? new WrappingDelegate(list_) : new QStyledItemDelegate(list_));
+    delete old;
 }
 
 const QString& TListBox::Strings(int index) const

@@ -7,29 +7,33 @@
 
 namespace {
 
-constexpr Level kBeginner{100, 10};
-constexpr Level kIntermediant{75, 22};
-constexpr Level kExpert{50, 40};
-
-void ChooseLevel(TForm1& f, TMenuItem* chosen, const Level& level)
+TMenuItem* LevelItem(const TForm1& f, int number)
 {
-    chosen->SetChecked(true);
-    for (TMenuItem* item : {f.MenuItem11, f.MenuItem9, f.MenuItem10})
-        if (item != chosen) item->SetChecked(false);
-    f.Timer1->SetInterval(level.interval);
-    LevelSpeed = level.levelSpeed;
+    TMenuItem* const items[3] = {f.MenuItem11, f.MenuItem9, f.MenuItem10};
+    return items[number - 1];
 }
 
 }  // namespace
 
-// The marks change only as the level items and loading set them; should
-// more than one be set, the one a save would write counts.
+int CheckedLevelNumber(const TForm1& f)
+{
+    if (f.MenuItem9->Checked()) return 2;
+    if (f.MenuItem10->Checked()) return 3;
+    if (f.MenuItem11->Checked()) return 1;
+    return 0;
+}
+
 const Level* CheckedLevel(const TForm1& f)
 {
-    if (f.MenuItem9->Checked()) return &kIntermediant;
-    if (f.MenuItem10->Checked()) return &kExpert;
-    if (f.MenuItem11->Checked()) return &kBeginner;
-    return nullptr;
+    const int number = CheckedLevelNumber(f);
+    return number ? &kLevels[number - 1] : nullptr;
+}
+
+void ChooseLevel(TForm1& f, int number)
+{
+    for (int other = 1; other <= 3; ++other) LevelItem(f, other)->SetChecked(other == number);
+    f.Timer1->SetInterval(kLevels[number - 1].interval);
+    LevelSpeed = kLevels[number - 1].levelSpeed;
 }
 
 // Two draws, the direction first, then the vertical speed; the ball makes
@@ -66,9 +70,9 @@ void TForm1::MenuItem4Click(TObject*)
     TickCounter = 0;
 }
 
-void TForm1::MenuItem11Click(TObject*) { ChooseLevel(*this, MenuItem11, kBeginner); }
-void TForm1::MenuItem9Click(TObject*) { ChooseLevel(*this, MenuItem9, kIntermediant); }
-void TForm1::MenuItem10Click(TObject*) { ChooseLevel(*this, MenuItem10, kExpert); }
+void TForm1::MenuItem11Click(TObject*) { ChooseLevel(*this, 1); }
+void TForm1::MenuItem9Click(TObject*) { ChooseLevel(*this, 2); }
+void TForm1::MenuItem10Click(TObject*) { ChooseLevel(*this, 3); }
 
 // The check mark has flipped already; only the timer is flipped here.
 void TForm1::MenuItem12Click(TObject*) { Timer1->SetEnabled(!Timer1->Enabled()); }

@@ -80,8 +80,18 @@ struct Level {
     int interval;            // ms per tick
     std::int8_t levelSpeed;  // LevelSpeed
 };
+// The levels by the number a game file stores them under: 1 Beginner,
+// 2 Intermediant, 3 Expert.
+inline constexpr Level kLevels[3] = {{100, 10}, {75, 22}, {50, 40}};
+// The number of the level whose menu item carries the check mark; 0 when
+// none does. The marks change only as the level items and loading set
+// them; should more than one be set, Intermediant counts before Expert
+// and Expert before Beginner.
+int CheckedLevelNumber(const TForm1& form);
 // The level whose menu item carries the check mark; null when none does.
 const Level* CheckedLevel(const TForm1& form);
+// Checks level number 1 to 3 alone and sets its interval and spread.
+void ChooseLevel(TForm1& form, int number);
 
 // The ball waits for a serve here: its left side as far from the field's
 // left edge as its right side from the right edge, its top at half the

@@ -47,29 +47,9 @@ const QString kKeys[23] = {
 
 QString Line(int number, const QString& value) { return kKeys[number] + u'=' + value; }
 
-int LevelNumber(const TForm1& f)
-{
-    // Later tests override earlier ones.
-    int level = 0;
-    if (f.MenuItem11->Checked()) level = 1;
-    if (f.MenuItem10->Checked()) level = 3;
-    if (f.MenuItem9->Checked()) level = 2;
-    return level;
-}
-
 void ApplyLevel(TForm1& f, std::int32_t number)
 {
-    struct Row {
-        TMenuItem* item;
-        int interval;
-        std::int8_t levelSpeed;
-    };
-    const Row rows[3] = {{f.MenuItem11, 100, 10}, {f.MenuItem9, 75, 22}, {f.MenuItem10, 50, 40}};
-    if (number < 1 || number > 3) return;  // any other number leaves the level as it is
-    const Row& row = rows[number - 1];
-    for (const Row& r : rows) r.item->SetChecked(&r == &row);
-    f.Timer1->SetInterval(row.interval);
-    LevelSpeed = row.levelSpeed;
+    if (number >= 1 && number <= 3) ChooseLevel(f, number);  // any other number leaves the level as it is
 }
 
 // Writing "Choose..." selects the list's last entry. The load wants that
@@ -263,7 +243,7 @@ TStringList GameFileLines()
     lines.Add(Line(19, IntToStr(P2DownKey)));
     lines.Add(Line(20, IntToStr(P2UpKey)));
     lines.Add(Line(21, IntToStr(o.P2Size->Value())));
-    lines.Add(Line(22, IntToStr(LevelNumber(f))));
+    lines.Add(Line(22, IntToStr(CheckedLevelNumber(f))));
     return lines;
 }
 

@@ -106,13 +106,19 @@ bool HashFile(const QString& path, std::array<unsigned char, crypto_generichash_
     return true;
 }
 
+// The key setting's check, and the key itself when it is usable.
+SignatureCheck ReadPublicKey(const QString& publicKey, PublicKey& key)
+{
+    if (publicKey.trimmed().isEmpty()) return SignatureCheck::NoKey;
+    return ParsePublicKey(publicKey, key) ? SignatureCheck::Valid : SignatureCheck::BadKey;
+}
+
 SignatureCheck Check(const QString& filePath, const QString& signaturePath, const QString& publicKey,
                      const BetweenPieces& betweenPieces, QByteArray& trustedComment)
 {
     if (sodium_init() < 0) return SignatureCheck::Unreadable;
-    if (const SignatureCheck usable = CheckPublicKey(publicKey); usable != SignatureCheck::Valid) return usable;
     PublicKey key;
-    ParsePublicKey(publicKey, key);
+    if (const SignatureCheck usable = ReadPublicKey(publicKey, key); usable != SignatureCheck::Valid) return usable;
 
     QFile signatureFile(signaturePath);
     if (!signatureFile.open(QIODevice::ReadOnly)) return SignatureCheck::NoSignature;
@@ -171,9 +177,8 @@ SignatureCheck CheckSignature(const QString& filePath, const QString& signatureP
 
 SignatureCheck CheckPublicKey(const QString& publicKey)
 {
-    if (publicKey.trimmed().isEmpty()) return SignatureCheck::NoKey;
     PublicKey key;
-    return ParsePublicKey(publicKey, key) ? SignatureCheck::Valid : SignatureCheck::BadKey;
+    return ReadPublicKey(publicKey, key);
 }
 
 SignatureCheck CheckSignature(const QString& filePath, const QString& signaturePath, const QString& publicKey,
