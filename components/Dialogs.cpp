@@ -85,7 +85,7 @@ public:
             return;
         }
         // The question is about the file that the save will write.
-        const QFileInfo written(nameWritten_ ? nameWritten_(path) : path);
+        const QFileInfo written(nameWritten_(path));
         if (save_ && confirmOverwrite_ && written.exists() &&
             AskPlain(this, QMessageBox::Warning,
                      QFileDialog::tr("%1 already exists.\nDo you want to replace it?").arg(Excerpt(written.fileName())),
@@ -116,7 +116,7 @@ private:
     }
 
     bool save_;
-    TFileDialog::TNameRule nameWritten_;
+    TFileDialog::TNameRule nameWritten_;  // the dialog's rule, or the name as chosen
     bool confirmOverwrite_ = true;
     QString chosen_;
 };
@@ -146,7 +146,8 @@ bool TFileDialog::Execute()
         result = answer.result;
         chosen = answer.fileName;
     } else {
-        OneFileDialog dialog(QApplication::activeWindow(), title_, IsSaveDialog(), nameWritten_);
+        OneFileDialog dialog(QApplication::activeWindow(), title_, IsSaveDialog(),
+                             [this](const QString& chosen) { return NameWritten(chosen); });
         dialog.setObjectName(Name());
         // The question comes from the dialog's own plain-text box.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);

@@ -185,7 +185,7 @@ FetchOutcome FetchFromUpdateServer(const QString& fileName, const QString& local
 {
     if (!IsPlainFileName(fileName)) return {};
     const QString folder = Application->Location();
-    const QString script = folder + QStringLiteral("update.sh");
+    const QString script = folder + QLatin1String(kFetchScriptName);
     WriteNewFile(script, FetchScriptLines(fileName, localPath).Text());
     // Nobody but the user may change what runs as the user.
     RunFileTool(QStringLiteral("chmod"), {QStringLiteral("0700"), script});

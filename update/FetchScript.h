@@ -7,6 +7,9 @@
 
 #include <QString>
 
+// The fetch script's name in the program folder.
+inline constexpr char kFetchScriptName[] = "update.sh";
+
 enum class FetchEnd {
     Finished,    // the client ended by itself; whether the file came, the caller looks
     Unfinished,  // ended at its time limit, or the client gave up a stalled transfer
@@ -30,7 +33,7 @@ struct FetchOutcome {
 // runs in a session of its own, so it can never ask for input on a
 // terminal. What it prints reaches our output with control characters
 // shown as "\xHH".
-// Raises the file-creation error when "update.sh" cannot be written, and an
+// Raises the file-creation error when the script cannot be written, and an
 // error when a setting cannot be handed to the FTP client unchanged (a
 // control character in it).
 FetchOutcome FetchFromUpdateServer(const QString& fileName, const QString& localPath, int timeLimitMs,

@@ -7,7 +7,7 @@
 
 bool ReadUpdateDescription(TStringList& description)
 {
-    const QString path = Application->Location() + QStringLiteral("updates.txt");
+    const QString path = Application->Location() + QLatin1String(kUpdateDescriptionName);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) throw EFileError(QStringLiteral("Unable to open file \"%1\"").arg(path));
     // Five short lines; a server's endless file is no description.

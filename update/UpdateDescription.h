@@ -8,6 +8,9 @@
 
 #include <QString>
 
+// Its name, on the server and in the program folder.
+inline constexpr char kUpdateDescriptionName[] = "updates.txt";
+
 // The most of "updates.txt" that is read; a larger file does not match.
 inline constexpr qint64 MaxUpdateDescriptionBytes = 64 * 1024;
 

@@ -47,6 +47,13 @@ void SetRow(Tfrmupdate& f, int row, Mark mark, bool withEvents = false)
     }
 }
 
+// Every row back to pending and the status list empty, as a check begins.
+void ResetRows(Tfrmupdate& f, bool withEvents)
+{
+    for (int row = 1; row <= 3; ++row) SetRow(f, row, Mark::Pending, withEvents);
+    f.staitus->Clear();
+}
+
 void AddStatus(Tfrmupdate& f, const QString& line)
 {
     f.staitus->Add(line);
@@ -90,7 +97,7 @@ QString RefusalLine(const char* prefix, const FetchOutcome& fetch)
 // The names that the updater gives its own files in the program folder.
 bool IsUpdatersOwnName(const QString& name)
 {
-    return name == QLatin1String("update.sh") || name == QLatin1String("updates.txt") ||
+    return name == QLatin1String(kFetchScriptName) || name == QLatin1String(kUpdateDescriptionName) ||
            name.startsWith(PrivateFolder::Prefix());
 }
 
@@ -107,10 +114,7 @@ void Tfrmupdate::BitBtn1Click(TObject*)
     if (running) return;
     // Nothing is fetched into, or started from, a folder without an exact name.
     if (!Application->LocationIsExact()) {
-        SetRow(*this, 1, Mark::Pending);
-        SetRow(*this, 2, Mark::Pending);
-        SetRow(*this, 3, Mark::Pending);
-        staitus->Clear();
+        ResetRows(*this, false);
         AddStatus(*this, QStringLiteral("Error: The program folder's name is unusable."));
         SetRow(*this, 1, Mark::Failed);
         return;
@@ -127,17 +131,14 @@ void Tfrmupdate::BitBtn1Click(TObject*)
         std::optional<PrivateFolder>& downloads;
         ~FinalPart()
         {
-            RemoveFile(folder + QStringLiteral("updates.txt"));
+            RemoveFile(folder + QLatin1String(kUpdateDescriptionName));
             downloads.reset();
             running = false;
         }
     } finalPart{folder, downloads};
 
     BitBtn1->SetEnabled(false);
-    SetRow(*this, 1, Mark::Pending, true);
-    SetRow(*this, 2, Mark::Pending, true);
-    SetRow(*this, 3, Mark::Pending, true);
-    staitus->Clear();
+    ResetRows(*this, true);
     // The row that an error would fail.
     int runningRow = 1;
     const auto fail = [this, &runningRow](const QString& line) {
@@ -188,7 +189,7 @@ void Tfrmupdate::BitBtn1Click(TObject*)
         AddStatus(*this, QStringLiteral("Checking for updates..."));
         PendingEvents();
         // One left by a run that was killed is never taken for this one's.
-        const QString descriptionPath = folder + QStringLiteral("updates.txt");
+        const QString descriptionPath = folder + QLatin1String(kUpdateDescriptionName);
         RemoveFile(descriptionPath);
         try {
             downloads.emplace(folder);
@@ -197,9 +198,10 @@ void Tfrmupdate::BitBtn1Click(TObject*)
             PendingEvents();
             return;
         }
-        const QString fetchedDescription = downloads->Path() + QStringLiteral("updates.txt");
+        const QString fetchedDescription = downloads->Path() + QLatin1String(kUpdateDescriptionName);
         const FetchOutcome descriptionFetch =
-            Fetch(QStringLiteral("updates.txt"), downloads->Name() + QStringLiteral("/updates.txt"), kSmallFetchLimitMs,
+            Fetch(QLatin1String(kUpdateDescriptionName), downloads->Name() + u'/' + QLatin1String(kUpdateDescriptionName),
+                  kSmallFetchLimitMs,
                   kSmallFetchBytes);
         if (descriptionFetch.end == FetchEnd::TooLarge) {
             fail(QStringLiteral("Error checking: The updates file is larger than 64 KiB."));
