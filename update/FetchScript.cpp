@@ -172,8 +172,9 @@ private:
 
     // The client's words on the one transfer of the script: the size the
     // server announced ("NAME<tab>SIZE", its answer to "size"), the start
-    // ("local: PATH remote: NAME"), its local errors ("ftp: Writing `PATH':
-    // REASON"), a connection the server closed before "226", and the count
+    // ("local: PATH remote: NAME", then "150"), its local errors ("ftp:
+    // Writing `PATH': REASON"), a failed reply (421: the server closed the
+    // connection) before the closing "226", and the count
     // ("N bytes received in ...").
     void NoteTransfer(const QString& line)
     {
@@ -190,8 +191,12 @@ private:
                 started_ = true;
             return;
         }
-        if (line.startsWith(QLatin1String("226")) || line.startsWith(QLatin1String("250"))) ended_ = true;
-        if (!ended_ && line.startsWith(QLatin1String("421"))) closedDuringTransfer_ = true;
+        static const QRegularExpression failedReply(QStringLiteral("^[45][0-9][0-9] "));
+        if (line.startsWith(QLatin1String("150 ")) || line.startsWith(QLatin1String("125 "))) sending_ = true;
+        if (line.startsWith(QLatin1String("226 ")) || line.startsWith(QLatin1String("250 "))) ended_ = true;
+        // Once the data flows, a failed closing reply (421 when the server
+        // closed the connection) ends it before its end.
+        if (sending_ && !ended_ && failedReply.match(line).hasMatch()) closedDuringTransfer_ = true;
         if (const auto m = localError.match(line); m.hasMatch() && m.captured(1) == localPath_ && writeError_.isEmpty())
             writeError_ = m.captured(2);
         if (const auto m = count.match(line); m.hasMatch() && received_ < 0) received_ = m.captured(1).toLongLong();
@@ -218,7 +223,7 @@ private:
     bool aborted_ = false;
     bool loggedIn_ = false;
     QString refusal_;
-    bool started_ = false, ended_ = false, closedDuringTransfer_ = false;
+    bool started_ = false, sending_ = false, ended_ = false, closedDuringTransfer_ = false;
     qint64 announced_ = -1, received_ = -1;
     QString writeError_;
 };
