@@ -282,11 +282,11 @@ void Tfrmupdate::BitBtn1Click(TObject*)
             return;
         }
         // Nothing is fetched, checked or started for a name that is not
-        // plain, that the updater's own files take, or that a signature
-        // cannot name whole.
+        // plain, that the updater's own files or older versions take, or
+        // that a signature cannot name whole; nor for one that is not UTF-8
+        // (read with its bad bytes replaced, it would be a name the server
+        // never has, and two such names could end as one).
         const QString fileName = description.Strings(2);
-        // Read with its bad bytes replaced, the name would be one the server
-        // never has, and two such names could end as one.
         if (!fileNameIsText) {
             fail(QStringLiteral("Error checking: The update's file name is not valid UTF-8."));
             PendingEvents();
