@@ -237,7 +237,6 @@ CopyResult CopyToNewFile(const QString& from, const QString& to, qint64 maxBytes
         }
     } files{in, out, Encoded(to)};
 
-    CopyResult result{Copied::Yes};
     qint64 copied = 0;
     if (::ioctl(out, FICLONE, in) == 0) {
         struct stat cloned {};
@@ -261,7 +260,7 @@ CopyResult CopyToNewFile(const QString& from, const QString& to, qint64 maxBytes
     files.out = -1;
     if (closed != 0) return {Copied::Failed, errno};
     files.kept = true;
-    return result;
+    return {Copied::Yes};
 }
 
 FileIdentity IdentityOf(const QString& path)
