@@ -84,8 +84,18 @@ QByteArray AccountCommand()
 // escape sequences or other control characters meant for a terminal, and
 // each is shown as "\xHH" instead, a direction control as "\uHHHH". Line
 // by line; a CR before a line's end (the client's own line ends) is dropped.
+// A server that floods its replies gets ClientOutputBound bytes of our
+// output, and one line that the rest was left out; every line is still read
+// for what it tells of the transfer.
 class ClientOutput {
 public:
+    // The file's name on the server and its local path, as the script
+    // hands them to "size" and "get".
+    ClientOutput(const QString& remoteName, const QString& localPath)
+        : remoteName_(remoteName), localPath_(localPath)
+    {
+    }
+
     void Add(const QByteArray& bytes)
     {
         pending_ += decoder_(bytes);
@@ -105,6 +115,23 @@ public:
     bool TransferAborted() const { return aborted_; }
     const QString& Refusal() const { return refusal_; }
 
+    // What the client said of the transfer, into the outcome.
+    void Report(FetchOutcome& outcome) const
+    {
+        outcome.received = received_;
+        outcome.announced = announced_;
+        const bool arrivedShort = announced_ >= 0 && received_ >= 0 && received_ < announced_;
+        const bool sizeUnknown = announced_ < 0 || received_ < 0;
+        if (!writeError_.isEmpty()) {
+            outcome.fault = TransferFault::NotWritten;
+            outcome.writeError = writeError_;
+        } else if (closedDuringTransfer_ && (sizeUnknown || arrivedShort)) {
+            outcome.fault = TransferFault::CutOff;
+        } else if (arrivedShort) {
+            outcome.fault = TransferFault::Short;
+        }
+    }
+
 private:
     static constexpr qsizetype kLongestLine = 4096;
 
@@ -112,6 +139,7 @@ private:
     {
         if (line.endsWith(u'\r')) line.chop(1);
         if (line.contains(QLatin1String("transfer aborted"))) aborted_ = true;
+        NoteTransfer(line);
         QString shown;
         for (const QChar c : line) {
             if (c.category() == QChar::Other_Control && c != u'\t')
@@ -122,9 +150,56 @@ private:
                 shown += c;
         }
         NoteRefusal(shown);
-        const QByteArray bytes = shown.toUtf8() + '\n';
+        Pass(shown.toUtf8() + '\n');
+    }
+
+    void Pass(const QByteArray& bytes)
+    {
+        if (passed_ < 0) return;  // the rest is left out
+        if (passed_ + bytes.size() > ClientOutputBound) {
+            passed_ = -1;
+            Write("[The rest of the FTP client's output was left out.]\n");
+            return;
+        }
+        passed_ += bytes.size();
+        Write(bytes);
+    }
+    static void Write(const QByteArray& bytes)
+    {
         std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
         std::fflush(stdout);
+    }
+
+    // The client's words on the one transfer of the script: the size the
+    // server announced ("NAME<tab>SIZE", its answer to "size"), the start
+    // ("local: PATH remote: NAME", then "150"), its local errors ("ftp:
+    // Writing `PATH': REASON"), a failed reply (421: the server closed the
+    // connection) before the closing "226", and the count
+    // ("N bytes received in ...").
+    void NoteTransfer(const QString& line)
+    {
+        static const QRegularExpression count(QStringLiteral("^([0-9]+) bytes received in "));
+        static const QRegularExpression localError(QStringLiteral("^ftp: (?:Writing|Can't access|Can't open) `(.*)': (.+)$"));
+        if (!started_) {
+            const QString sizeLine = remoteName_ + u'\t';
+            if (line.startsWith(sizeLine)) {
+                bool ok = false;
+                const qint64 size = line.mid(sizeLine.size()).toLongLong(&ok);
+                if (ok && size >= 0) announced_ = size;
+            }
+            if (line.startsWith(QLatin1String("local: ")) && line.endsWith(QLatin1String(" remote: ") + remoteName_))
+                started_ = true;
+            return;
+        }
+        static const QRegularExpression failedReply(QStringLiteral("^[45][0-9][0-9] "));
+        if (line.startsWith(QLatin1String("150 ")) || line.startsWith(QLatin1String("125 "))) sending_ = true;
+        if (line.startsWith(QLatin1String("226 ")) || line.startsWith(QLatin1String("250 "))) ended_ = true;
+        // Once the data flows, a failed closing reply (421 when the server
+        // closed the connection) ends it before its end.
+        if (sending_ && !ended_ && failedReply.match(line).hasMatch()) closedDuringTransfer_ = true;
+        if (const auto m = localError.match(line); m.hasMatch() && m.captured(1) == localPath_ && writeError_.isEmpty())
+            writeError_ = m.captured(2);
+        if (const auto m = count.match(line); m.hasMatch() && received_ < 0) received_ = m.captured(1).toLongLong();
     }
 
     // The first sign that the server would not serve us: an error reply
@@ -141,11 +216,16 @@ private:
             refusal_ = line;
     }
 
+    const QString remoteName_, localPath_;
     QStringDecoder decoder_{QStringDecoder::Utf8};
     QString pending_;
+    qsizetype passed_ = 0;  // -1 once the rest is left out
     bool aborted_ = false;
     bool loggedIn_ = false;
     QString refusal_;
+    bool started_ = false, sending_ = false, ended_ = false, closedDuringTransfer_ = false;
+    qint64 announced_ = -1, received_ = -1;
+    QString writeError_;
 };
 
 }  // namespace
@@ -173,6 +253,11 @@ TStringList FetchScriptLines(const QString& fileName, const QString& localPath)
     lines.Add(QStringLiteral("cd ") + FtpArgument(UpdateFtpFolder()));
     // "passive" alone toggles, and the client starts in passive mode.
     lines.Add(QStringLiteral("passive on"));
+    // The size, asked in binary mode (as the transfer is made), shows a
+    // transfer that ends short; a server that does not answer it still
+    // serves the file.
+    lines.Add(QStringLiteral("binary"));
+    lines.Add(QStringLiteral("size ") + FtpArgument(fileName));
     // The local path is taken in the program folder, where the script runs:
     // "./" keeps a name beginning with "|" or "-" a file name.
     lines.Add(QStringLiteral("get ") + FtpArgument(fileName) + u' ' + FtpArgument(QStringLiteral("./") + localPath));
@@ -189,7 +274,7 @@ FetchOutcome FetchFromUpdateServer(const QString& fileName, const QString& local
     WriteNewFile(script, FetchScriptLines(fileName, localPath).Text());
     // Nobody but the user may change what runs as the user.
     RunFileTool(QStringLiteral("chmod"), {QStringLiteral("0700"), script});
-    ClientOutput output;
+    ClientOutput output(fileName, QStringLiteral("./") + localPath);
     ChildOptions options;
     options.workingFolder = folder;
     options.environment.append({QByteArray(FetchAccountVariable), AccountCommand()});
@@ -203,7 +288,9 @@ FetchOutcome FetchFromUpdateServer(const QString& fileName, const QString& local
     const ChildResult run = RunWithEvents(QStringLiteral("/bin/sh"), {script}, options);
     output.Finish();
     RunFileTool(QStringLiteral("rm"), {QStringLiteral("-f"), script});
-    FetchOutcome outcome{FetchEnd::Finished, output.Refusal()};
+    FetchOutcome outcome;
+    outcome.refusal = output.Refusal();
+    output.Report(outcome);
     if (run.end == ChildEnd::Stopped)
         outcome.end = FetchEnd::Stopped;
     else if (run.end == ChildEnd::Killed && run.signal == SIGXFSZ)

@@ -5,14 +5,17 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <linux/fs.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -161,38 +164,103 @@ bool MoveInOneStep(const QString& from, const QString& to)
     return ::rename(Encoded(from).constData(), Encoded(to).constData()) == 0;
 }
 
-Copied CopyToNewFile(const QString& from, const QString& to)
+namespace {
+
+// How much is copied between two calls back; small enough that a slow disk
+// still lets the game tick every few milliseconds.
+constexpr size_t kCopyPiece = 1024 * 1024;
+
+// Copies up to `count` bytes from in to out at their offsets, by the kernel
+// where it can (no bytes through our memory), else by read and write.
+// Returns the bytes copied (0 at the input's end), or -1 with errno set.
+ssize_t CopyPiece(int in, int out, size_t count, bool& kernelCopies)
+{
+    if (kernelCopies) {
+        for (;;) {
+            const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, count, 0);
+            if (n >= 0) return n;
+            if (errno == EINTR) continue;
+            // Not between these two files (another file system, an older
+            // kernel): copied by hand from here on.
+            if (errno != EXDEV && errno != ENOSYS && errno != EOPNOTSUPP && errno != EINVAL) return -1;
+            kernelCopies = false;
+            break;
+        }
+    }
+    char buffer[64 * 1024];
+    const size_t size = std::min(count, sizeof buffer);
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return n;
+        return WriteAll(out, buffer, size_t(n)) ? n : -1;
+    }
+}
+
+}  // namespace
+
+CopyResult CopyToNewFile(const QString& from, const QString& to, qint64 maxBytes,
+                         const std::function<void()>& betweenPieces)
 {
     const QByteArray name = Encoded(from);
     struct stat named {};
-    if (::lstat(name.constData(), &named) != 0) return Copied::Failed;
-    if (!S_ISREG(named.st_mode)) return Copied::NotARegularFile;
+    if (::lstat(name.constData(), &named) != 0) return {Copied::Failed, errno};
+    if (!S_ISREG(named.st_mode)) return {Copied::NotARegularFile};
     // Never waits, even when a pipe took the file's place meanwhile.
     const int in = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
-    if (in < 0) return errno == ELOOP ? Copied::NotARegularFile : Copied::Failed;
+    if (in < 0) return errno == ELOOP ? CopyResult{Copied::NotARegularFile} : CopyResult{Copied::Failed, errno};
     struct stat st {};
     if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode) || st.st_ino != named.st_ino || st.st_dev != named.st_dev) {
         ::close(in);
-        return Copied::NotARegularFile;
+        return {Copied::NotARegularFile};
+    }
+    if (st.st_size > maxBytes) {
+        ::close(in);
+        return {Copied::TooLarge};
     }
     const int out = CreateExclusively(to);
-    bool ok = out >= 0;
-    char buffer[64 * 1024];
-    while (ok) {
-        const ssize_t n = ::read(in, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = n == 0;
-            break;
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return {Copied::Failed, error};
+    }
+    // Whatever happens below, a copy that did not end well leaves no file.
+    struct Files {
+        int in, out;
+        QByteArray to;
+        bool kept = false;
+        ~Files()
+        {
+            ::close(in);
+            if (out >= 0) ::close(out);
+            if (!kept) ::unlink(to.constData());
         }
-        ok = WriteAll(out, buffer, size_t(n));
+    } files{in, out, Encoded(to)};
+
+    qint64 copied = 0;
+    if (::ioctl(out, FICLONE, in) == 0) {
+        struct stat cloned {};
+        if (::fstat(out, &cloned) != 0) return {Copied::Failed, errno};
+        copied = cloned.st_size;
+    } else {
+        bool kernelCopies = true;
+        for (;;) {
+            // One byte past the bound tells a file that grew meanwhile.
+            const qint64 left = maxBytes + 1 - copied;
+            if (left <= 0) break;
+            const ssize_t n = CopyPiece(in, out, size_t(std::min<qint64>(left, qint64(kCopyPiece))), kernelCopies);
+            if (n < 0) return {Copied::Failed, errno};
+            if (n == 0) break;
+            copied += n;
+            if (betweenPieces) betweenPieces();
+        }
     }
-    ::close(in);
-    if (out >= 0 && (::close(out) != 0 || !ok)) {
-        ::unlink(Encoded(to).constData());
-        return Copied::Failed;
-    }
-    return ok ? Copied::Yes : Copied::Failed;
+    if (copied > maxBytes) return {Copied::TooLarge};
+    const int closed = ::close(files.out);
+    files.out = -1;
+    if (closed != 0) return {Copied::Failed, errno};
+    files.kept = true;
+    return {Copied::Yes};
 }
 
 FileIdentity IdentityOf(const QString& path)

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <sys/types.h>
 
 // Runs chmod or rm with these arguments, handling events meanwhile; bounded
@@ -52,12 +54,21 @@ void WriteNewFile(const QString& path, const QByteArray& bytes);
 // not its target) is replaced. False when that cannot be done.
 bool MoveInOneStep(const QString& from, const QString& to);
 
-// Copies a regular file into a new file `to` (created as WriteNewFile
-// does). Whatever stands under `from` is opened without waiting (a named
-// pipe) and without following a link, and anything but a regular file is
-// left as it is.
-enum class Copied { Yes, NotARegularFile, Failed };
-Copied CopyToNewFile(const QString& from, const QString& to);
+// Copies a regular file of at most maxBytes into a new file `to` (created
+// as WriteNewFile does). Whatever stands under `from` is opened without
+// waiting (a named pipe) and without following a link, and anything but a
+// regular file is left as it is; so is a larger one, before a byte is
+// copied. The file system clones it where it can; else it is copied in
+// pieces, with betweenPieces called after each, so the game goes on (an
+// error from it ends the copy, and leaves no file). A copy that fails
+// leaves no file and gives the system's error number.
+enum class Copied { Yes, NotARegularFile, TooLarge, Failed };
+struct CopyResult {
+    Copied result = Copied::Failed;
+    int error = 0;  // errno, for Failed
+};
+CopyResult CopyToNewFile(const QString& from, const QString& to, qint64 maxBytes,
+                         const std::function<void()>& betweenPieces);
 
 // Which file a name stands for and what it held when last written: a file
 // that changes, or another file under the name, no longer matches. The

@@ -18,8 +18,9 @@ inline constexpr qint64 MaxUpdateDescriptionBytes = 64 * 1024;
 // 4 are the header lines and the file is no larger than the cap above; lines 1, 2 and 3 then hold their values (the
 // first occurrence of the key removed, wherever it stands). Raises the file
 // error for a file that cannot be read and the list-index error for a
-// missing line.
-bool ReadUpdateDescription(TStringList& description);
+// missing line. fileNameIsText, when given, tells whether line 2 was valid
+// UTF-8 in the file (it is read with bad bytes replaced).
+bool ReadUpdateDescription(TStringList& description, bool* fileNameIsText = nullptr);
 
 // A name that stands for a file directly inside the program folder and can
 // be handed to the FTP client and the shell: not empty, not "." or "..",

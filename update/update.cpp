@@ -4,6 +4,7 @@
 #include "components/Classes.h"
 #include "components/EventWaits.h"
 #include "components/SysUtils.h"
+#include "game/OlderFiles.h"
 #include "game/TarnelKwols.h"
 #include "update/FetchScript.h"
 #include "update/LocalFiles.h"
@@ -13,6 +14,8 @@
 
 #include <QListWidget>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 
 using namespace std::placeholders;
@@ -88,10 +91,41 @@ FetchOutcome Fetch(const QString& fileName, const QString& localPath, int timeLi
     return outcome;
 }
 
+QString Capitalised(const QString& text) { return text.left(1).toUpper() + text.mid(1); }
+
+QString DiskFullLine(const QString& what, const QString& folder)
+{
+    return QStringLiteral("The disk is full: %1 does not fit in the program folder %2.").arg(what, Quoted(folder));
+}
+
 // The client's word on why the server would not serve the file.
 QString RefusalLine(const char* prefix, const FetchOutcome& fetch)
 {
     return QLatin1String(prefix) + QStringLiteral("The FTP client said ") + Quoted(fetch.refusal);
+}
+
+// The line for a transfer that the client reported gone wrong, or empty.
+// `what` names the file in a sentence ("the update").
+QString TransferFaultLine(const char* prefix, const char* what, const FetchOutcome& fetch, const QString& folder)
+{
+    const QString file = QLatin1String(what);
+    switch (fetch.fault) {
+    case TransferFault::None: return {};
+    case TransferFault::CutOff:
+        return QLatin1String(prefix) + QStringLiteral("The server cut off the download of %1.").arg(file);
+    case TransferFault::NotWritten:
+        if (fetch.writeError == QString::fromLocal8Bit(std::strerror(ENOSPC)) ||
+            fetch.writeError == QString::fromLocal8Bit(std::strerror(EDQUOT)))
+            return QLatin1String(prefix) + DiskFullLine(file, folder);
+        return QLatin1String(prefix) + QStringLiteral("%1 could not be written in the program folder %2: %3.")
+                                           .arg(Capitalised(file), Quoted(folder), fetch.writeError);
+    case TransferFault::Short:
+        return QLatin1String(prefix) + QStringLiteral("Only %1 of the %2 bytes of %3 arrived.")
+                                           .arg(fetch.received)
+                                           .arg(fetch.announced)
+                                           .arg(file);
+    }
+    return {};
 }
 
 // The names that the updater gives its own files in the program folder.
@@ -100,6 +134,10 @@ bool IsUpdatersOwnName(const QString& name)
     return name == QLatin1String(kFetchScriptName) || name == QLatin1String(kUpdateDescriptionName) ||
            name.startsWith(PrivateFolder::Prefix());
 }
+
+// A name that older versions used: the start-up tidy of every version
+// moves a file of that name away, so an update under it would not stay.
+bool IsOlderProgramName(const QString& name) { return OlderProgramNames().contains(name); }
 
 bool running = false;  // a run waits with events: a second one never starts inside it
 
@@ -213,6 +251,12 @@ void Tfrmupdate::BitBtn1Click(TObject*)
             PendingEvents();
             return;
         }
+        if (const QString line = TransferFaultLine("Error checking: ", "the updates file", descriptionFetch, folder);
+            !line.isEmpty()) {
+            fail(line);
+            PendingEvents();
+            return;
+        }
         // Moved in one step: a link standing under the name is replaced.
         if (FileExists(fetchedDescription)) MoveInOneStep(fetchedDescription, descriptionPath);
         if (!FileExists(descriptionPath)) {
@@ -221,7 +265,8 @@ void Tfrmupdate::BitBtn1Click(TObject*)
             PendingEvents();
             return;
         }
-        if (!ReadUpdateDescription(description)) {
+        bool fileNameIsText = true;
+        if (!ReadUpdateDescription(description, &fileNameIsText)) {
             fail(QStringLiteral("Error: Update file on websever corrupt."));
             return;
         }
@@ -237,9 +282,16 @@ void Tfrmupdate::BitBtn1Click(TObject*)
             return;
         }
         // Nothing is fetched, checked or started for a name that is not
-        // plain, that the updater's own files take, or that a signature
-        // cannot name whole.
+        // plain, that the updater's own files or older versions take, or
+        // that a signature cannot name whole; nor for one that is not UTF-8
+        // (read with its bad bytes replaced, it would be a name the server
+        // never has, and two such names could end as one).
         const QString fileName = description.Strings(2);
+        if (!fileNameIsText) {
+            fail(QStringLiteral("Error checking: The update's file name is not valid UTF-8."));
+            PendingEvents();
+            return;
+        }
         if (!IsPlainFileName(fileName)) {
             fail(QStringLiteral("Error checking: The update's file name is not a plain file name."));
             PendingEvents();
@@ -247,6 +299,12 @@ void Tfrmupdate::BitBtn1Click(TObject*)
         }
         if (IsUpdatersOwnName(fileName)) {
             fail(QStringLiteral("Error checking: The update's file name is one that the updater itself uses."));
+            PendingEvents();
+            return;
+        }
+        if (IsOlderProgramName(fileName)) {
+            fail(QStringLiteral("Error checking: The update's file name is one that older versions used, which the "
+                                "game moves away when it starts."));
             PendingEvents();
             return;
         }
@@ -286,12 +344,38 @@ void Tfrmupdate::BitBtn1Click(TObject*)
             fail(QStringLiteral("Error installing: The download did not arrive whole."));
             return;
         }
+        for (const auto& [fetch, what] : {std::pair{&programFetch, "the update"},
+                                          std::pair{&signatureFetch, "the update's signature"}}) {
+            if (const QString line = TransferFaultLine("Error installing: ", what, *fetch, folder); !line.isEmpty()) {
+                fail(line);
+                return;
+            }
+        }
         // A file of the offered name already here counts as downloaded; a
-        // copy of it is checked and installed like a download.
-        if (!FileExists(download) && FileExists(program) &&
-            CopyToNewFile(program, download) == Copied::NotARegularFile) {
-            fail(QStringLiteral("Error installing: Something other than a regular file stands under the update's name."));
-            return;
+        // copy of it, within the same bound, is checked and installed like
+        // a download. Events run between its pieces, so the game goes on.
+        if (!FileExists(download) && FileExists(program)) {
+            const CopyResult copy = CopyToNewFile(program, download, maxSize, [] {
+                PendingEvents();
+                StopIfEnding();
+            });
+            switch (copy.result) {
+            case Copied::Yes: break;
+            case Copied::NotARegularFile:
+                fail(QStringLiteral(
+                    "Error installing: Something other than a regular file stands under the update's name."));
+                return;
+            case Copied::TooLarge:
+                fail(QStringLiteral("Error installing: The update is larger than MaxUpdateSize (%1 bytes).").arg(maxSize));
+                return;
+            case Copied::Failed:
+                if (copy.error == ENOSPC || copy.error == EDQUOT)
+                    fail(QStringLiteral("Error installing: ") + DiskFullLine(QStringLiteral("the update"), folder));
+                else
+                    fail(QStringLiteral("Error installing: The file under the update's name could not be copied: %1.")
+                             .arg(QString::fromLocal8Bit(std::strerror(copy.error))));
+                return;
+            }
         }
         if (!FileExists(download)) {
             if (!programFetch.refusal.isEmpty()) AddStatus(*this, RefusalLine("Error installing: ", programFetch));

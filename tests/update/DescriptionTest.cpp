@@ -115,4 +115,52 @@ TEST(PlainFileName, OnlyNamesDirectlyInsideTheProgramFolder)
     EXPECT_FALSE(IsPlainFileName(QStringLiteral("c1") + QChar(0x85)));  // next line, a C1 control
 }
 
+struct NameBytesCase {
+    const char* what;
+    QByteArray file;
+    bool fileNameIsText;
+};
+
+void PrintTo(const NameBytesCase& c, std::ostream* os) { *os << c.what; }
+
+class FileNameBytes : public ::testing::TestWithParam<NameBytesCase> {};
+
+// Whether the file's line 2 was valid UTF-8: the same line as the list's,
+// whatever the line ends; bad bytes elsewhere do not count.
+TEST_P(FileNameBytes, TellWhetherTheNameIsText)
+{
+    QTemporaryDir temp;
+    Testing::SetProgramFolder(temp.path() + u'/');
+    TApplication app;
+    WriteFile(temp.path() + QStringLiteral("/updates.txt"), GetParam().file);
+    TStringList list;
+    bool isText = !GetParam().fileNameIsText;
+    EXPECT_TRUE(ReadUpdateDescription(list, &isText));
+    EXPECT_EQ(isText, GetParam().fileNameIsText);
+    Testing::SetProgramFolder({});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FileNameBytes,
+    ::testing::Values(
+        NameBytesCase{"plain", "[TarnelKwolsUpdateFile]\nVersion=2\nFileName=tk\nMessage=m\n[End]\n", true},
+        NameBytesCase{"accented", "[TarnelKwolsUpdateFile]\nVersion=2\nFileName=tk\xc3\xa9\nMessage=m\n[End]\n", true},
+        NameBytesCase{"replacement character written out",
+                      "[TarnelKwolsUpdateFile]\nVersion=2\nFileName=tk\xef\xbf\xbd\nMessage=m\n[End]\n", true},
+        NameBytesCase{"bad byte", "[TarnelKwolsUpdateFile]\nVersion=2\nFileName=tk\xff\nMessage=m\n[End]\n", false},
+        NameBytesCase{"cut sequence", "[TarnelKwolsUpdateFile]\r\nVersion=2\r\nFileName=tk\xc3\r\nMessage=m\r\n[End]\r\n",
+                      false},
+        NameBytesCase{"overlong slash", "[TarnelKwolsUpdateFile]\rVersion=2\rFileName=tk\xc0\xaf\rMessage=m\r[End]\r",
+                      false},
+        NameBytesCase{"bad bytes in the message only",
+                      "[TarnelKwolsUpdateFile]\nVersion=2\nFileName=tk\nMessage=\xff\xfe\n[End]\n", true},
+        NameBytesCase{"bad byte in a blank line before", "[TarnelKwolsUpdateFile]\n\nFileName=\xff\nMessage=m\n[End]\n",
+                      false}),
+    [](const ::testing::TestParamInfo<NameBytesCase>& info) {
+        QString name = QString::fromLatin1(info.param.what);
+        for (QChar& c : name)
+            if (!c.isLetterOrNumber()) c = u'_';
+        return name.toStdString();
+    });
+
 }  // namespace

@@ -233,4 +233,55 @@ TEST_F(Fetch, TheSizeBoundEndsTheFetchAtTheBound)
     EXPECT_EQ(ReadFile(program + QStringLiteral("big")), QByteArray(200'000, 'b'));
 }
 
+struct TransferCase {
+    const char* name;
+    const char* behaviour;  // the server's option for the file, or nullptr
+    TransferFault fault;
+    bool whole;  // all the bytes the server announced were counted
+};
+
+void PrintTo(const TransferCase& c, std::ostream* os) { *os << c.name; }
+
+class FetchTransfer : public Fetch, public ::testing::WithParamInterface<TransferCase> {};
+
+// The client's own report of the transfer: the size the server announced,
+// the bytes it counted, and what went wrong.
+TEST_P(FetchTransfer, ReportsWhatTheClientSaid)
+{
+    constexpr qint64 size = 300'000;
+    WriteFile(serverFolder + QStringLiteral("/file"), QByteArray(size, 'f'));
+    if (GetParam().behaviour) {
+        server.reset();
+        server = std::make_unique<FtpServer>(temp.path() + QStringLiteral("/server"), kLogin, kPassword,
+                                             QStringList{QLatin1String(GetParam().behaviour), QStringLiteral("file")});
+        env->Set("TARNELKWOLS_UPDATE_FTP_PORT", QString::number(server->Port()));
+    }
+    const FetchOutcome outcome = FetchHere(QStringLiteral("file"));
+    EXPECT_EQ(outcome.end, FetchEnd::Finished);
+    EXPECT_EQ(int(outcome.fault), int(GetParam().fault));
+    EXPECT_EQ(outcome.announced, size);
+    if (GetParam().whole) {
+        EXPECT_EQ(outcome.received, size);
+    } else {
+        EXPECT_LT(outcome.received, size);
+    }
+    EXPECT_EQ(QFileInfo(program + QStringLiteral("file")).size(), outcome.received);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, FetchTransfer,
+    ::testing::Values(TransferCase{"Whole", nullptr, TransferFault::None, true},
+                      TransferCase{"CutOff", "--cut", TransferFault::CutOff, false},
+                      TransferCase{"EndedShort", "--short", TransferFault::Short, false}),
+    [](const ::testing::TestParamInfo<TransferCase>& info) { return std::string(info.param.name); });
+
+// A file the server does not have reports no transfer at all.
+TEST_F(Fetch, AMissingFileReportsNoTransfer)
+{
+    const FetchOutcome outcome = FetchHere(QStringLiteral("missing"));
+    EXPECT_EQ(int(outcome.fault), int(TransferFault::None));
+    EXPECT_EQ(outcome.announced, -1);
+    EXPECT_EQ(outcome.received, -1);
+}
+
 }  // namespace

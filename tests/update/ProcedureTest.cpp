@@ -122,6 +122,13 @@ public:
     {
         return QStringLiteral("version:") + QLatin1String(version) + QStringLiteral("\tfile:") + kOffered;
     }
+    static QString kOfferedName() { return kOffered; }
+    // A signed offer under one of the names that start-up moves away.
+    void OfferOlderName(const QString& name)
+    {
+        Describe("2", name.toUtf8());
+        OfferProgram(publisher, QStringLiteral("version:2 file:") + name, name);
+    }
     // An older version already installed under the offered name.
     void InstallOlderVersion()
     {
@@ -192,6 +199,8 @@ MinisignKeys* Procedure::stranger = nullptr;
 
 const QString kOtherRelease = QStringLiteral("Error installing: The update's signature is for another file or version.");
 const QString kNotAFile = QStringLiteral("Error installing: Something other than a regular file stands under the update's name.");
+const QString kOlderName = QStringLiteral(
+    "Error checking: The update's file name is one that older versions used, which the game moves away when it starts.");
 const QString kOwnName = QStringLiteral("Error checking: The update's file name is one that the updater itself uses.");
 
 struct Outcome {
@@ -255,6 +264,18 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"FileNameWithAControlCharacter", SETUP(p.Describe("2", "tarnel\tkwols")),
                 QStringLiteral("Error checking: The update's file name is not a plain file name."),
                 "failed pending pending"},
+        Outcome{"FileNameNotUtf8", SETUP(p.Describe("2", "tk\xff"); WriteFile(p.serverFolder + u'/' + QStringLiteral("tk\ufffd"), "x")),
+                QStringLiteral("Error checking: The update's file name is not valid UTF-8."), "failed pending pending"},
+        Outcome{"FileNameNotUtf8AtItsStart", SETUP(p.Describe("2", "\xc3(tk")),
+                QStringLiteral("Error checking: The update's file name is not valid UTF-8."), "failed pending pending"},
+        Outcome{"OlderNameTarnelkwols", SETUP(p.OfferOlderName(QStringLiteral("tarnelkwols"))), kOlderName,
+                "failed pending pending"},
+        Outcome{"OlderNameTarnelKwols", SETUP(p.OfferOlderName(QStringLiteral("TarnelKwols"))), kOlderName,
+                "failed pending pending"},
+        Outcome{"OlderNameTarnelkwolsprogect", SETUP(p.OfferOlderName(QStringLiteral("tarnelkwolsprogect"))),
+                kOlderName, "failed pending pending"},
+        Outcome{"OlderNameTarnelKwols09BETA", SETUP(p.OfferOlderName(QStringLiteral("TarnelKwols-0.9BETA"))),
+                kOlderName, "failed pending pending"},
         Outcome{"DownloadMissing", SETUP(p.Describe("2", "not-on-the-server")),
                 QStringLiteral("Error installing: File does not exsist."), "done failed pending"},
         Outcome{"PipeUnderTheOfferedName",
@@ -309,7 +330,16 @@ INSTANTIATE_TEST_SUITE_P(
         Outcome{"CutOffHalfWay",
                 SETUP(p.Describe("2", kOffered.toUtf8()); p.OfferProgram(p.publisher); p.InstallOlderVersion();
                       p.RestartServer({QStringLiteral("--cut"), kOffered})),
-                QStringLiteral("Error installing: The update does not match its signature."), "done done failed"},
+                QStringLiteral("Error installing: The server cut off the download of the update."), "done failed pending"},
+        Outcome{"SignatureCutOffHalfWay",
+                SETUP(p.Describe("2", kOffered.toUtf8()); p.OfferProgram(p.publisher); p.InstallOlderVersion();
+                      p.RestartServer({QStringLiteral("--cut"), kOffered + QStringLiteral(".minisig")})),
+                QStringLiteral("Error installing: The server cut off the download of the update's signature."),
+                "done failed pending"},
+        Outcome{"DescriptionCutOffHalfWay",
+                SETUP(p.Describe("2", kOffered.toUtf8()); p.RestartServer({QStringLiteral("--cut"), QStringLiteral("updates.txt")})),
+                QStringLiteral("Error checking: The server cut off the download of the updates file."),
+                "failed pending pending"},
         Outcome{"OldBuildOfferedAsANewerVersion",
                 SETUP(p.Describe("999", kOffered.toUtf8()); p.OfferProgram(p.publisher, Procedure::ReleaseComment("1"))),
                 kOtherRelease, "done done failed"},
@@ -1039,6 +1069,125 @@ TEST_F(Procedure, LongStatusLinesWrapInTheList)
     EXPECT_EQ(list->item(0)->text(), Status()[0]);
     EXPECT_GT(list->visualItemRect(list->item(0)).height(), 2 * list->fontMetrics().height());
     EXPECT_LE(list->visualItemRect(list->item(0)).width(), list->viewport()->width());
+}
+
+// A server that ends the transfer as if whole after half the file: the
+// size it announced tells, and the line gives both counts.
+TEST_F(Procedure, ATransferThatEndsShortSaysHowMuchCame)
+{
+    Describe("2", kOffered.toUtf8());
+    OfferProgram(publisher);
+    InstallOlderVersion();
+    RestartServer({QStringLiteral("--short"), kOffered});
+    const qint64 size = QFileInfo(serverFolder + u'/' + kOffered).size();
+    const QStringList before = FolderListing(program);
+    Run();
+    EXPECT_EQ(Status().last(),
+              QStringLiteral("Error installing: Only %1 of the %2 bytes of the update arrived.").arg(size / 2).arg(size));
+    EXPECT_EQ(Marks(), "done failed pending");
+    EXPECT_TRUE(frmupdate->BitBtn1->Enabled());
+    EXPECT_EQ(FolderListing(program), before);
+}
+
+struct FullDisk {
+    const char* name;
+    std::function<void(Procedure&)> setUp;
+};
+
+void PrintTo(const FullDisk& f, std::ostream* os) { *os << f.name; }
+
+class FullDisks : public Procedure, public ::testing::WithParamInterface<FullDisk> {};
+
+// A program folder on a disk that fills up: the download row fails with
+// one line that the disk is full and which folder; what stood there stays.
+TEST_P(FullDisks, FailTheDownloadRowNamingTheFolder)
+{
+    SmallDisk disk(program, 512 * 1024);
+    if (!disk.Mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+    Describe("2", kOffered.toUtf8());
+    GetParam().setUp(*this);
+    const QStringList before = FolderListing(program);
+    Run();
+    EXPECT_EQ(Status().last(),
+              QStringLiteral("Error installing: The disk is full: the update does not fit in the program folder %1.")
+                  .arg(Quoted(program)));
+    EXPECT_EQ(Marks(), "done failed pending");
+    EXPECT_TRUE(frmupdate->BitBtn1->Enabled());
+    EXPECT_EQ(FolderListing(program), before);
+    EXPECT_FALSE(MarkerAppears(300));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FullDisks,
+    ::testing::Values(
+        // The FTP client's write fails.
+        FullDisk{"Download", SETUP(const QString path = p.serverFolder + u'/' + p.kOfferedName();
+                                   WriteFile(path, "#!/bin/sh\n" + QByteArray(1024 * 1024, '#'));
+                                   Sign(*p.publisher, path, path + QStringLiteral(".minisig"),
+                                        {QStringLiteral("-t"), Procedure::ReleaseComment("2")}))},
+        // The copy of the file already under the name fails.
+        FullDisk{"CopyOfTheFileThere", SETUP(WriteFile(p.program + p.kOfferedName(), QByteArray(300 * 1024, '#')))}),
+    [](const ::testing::TestParamInfo<FullDisk>& info) { return std::string(info.param.name); });
+
+// A file past MaxUpdateSize already under the offered name (2 GiB, sparse)
+// is refused as a larger download is, before any of it is copied; the game
+// ticks on meanwhile.
+TEST_F(Procedure, AHugeFileAlreadyThereIsRefusedWithoutACopy)
+{
+    constexpr qint64 bound = 1024 * 1024;
+    env->Set("TARNELKWOLS_UPDATE_MAX_SIZE", QString::number(bound));
+    Describe("2", kOffered.toUtf8());
+    WriteFile(program + kOffered, "#!/bin/sh\n");
+    ASSERT_TRUE(QFile(program + kOffered).resize(qint64(2) * 1024 * 1024 * 1024));
+    // Entries and sizes: hashing 2 GiB would take longer than the run.
+    const QStringList before = FolderEntries(program);
+    qint64 peak = 0;
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    TTimer ticker(nullptr, QStringLiteral("ticker"));
+    ticker.SetInterval(20);
+    ticker.OnTimer = [&](TObject*) {
+        longestGap = std::max(longestGap, sinceTick.restart());
+        const QString download = PrivateDownload();
+        if (!download.isEmpty()) peak = std::max(peak, QFileInfo(download).size());
+    };
+    sinceTick.start();
+    ticker.SetEnabled(true);
+    QElapsedTimer run;
+    run.start();
+    Run();
+    ticker.SetEnabled(false);
+    std::printf("2 GiB file there, bound %lld bytes: largest copy seen %lld bytes, longest gap %lld ms, run %lld ms\n",
+                bound, peak, longestGap, run.elapsed());
+    EXPECT_EQ(Status().last(),
+              QStringLiteral("Error installing: The update is larger than MaxUpdateSize (%1 bytes).").arg(bound));
+    EXPECT_EQ(Marks(), "done failed pending");
+    EXPECT_EQ(peak, 0);
+    EXPECT_LT(longestGap, 1000) << "the game stood still for " << longestGap << " ms";
+    EXPECT_EQ(FolderEntries(program), before);
+    EXPECT_EQ(QFileInfo(program + kOffered).size(), qint64(2) * 1024 * 1024 * 1024);
+}
+
+// A server that floods its replies gets a bounded share of our output, and
+// a line that the rest was left out; the status lines are as ever.
+TEST_F(Procedure, AFloodingServerGetsABoundedShareOfOurOutput)
+{
+    RestartServer({QStringLiteral("--flood"), QStringLiteral("updates.txt"), QStringLiteral("2000000")});
+    QTemporaryFile captured;
+    ASSERT_TRUE(captured.open());
+    std::fflush(stdout);
+    const int saved = ::dup(1);
+    ::dup2(captured.handle(), 1);
+    Run();
+    std::fflush(stdout);
+    ::dup2(saved, 1);
+    ::close(saved);
+    const QByteArray output = ReadFile(captured.fileName());
+    EXPECT_EQ(Status().last(), QStringLiteral("Error checking: Updates file does not exsist."));
+    EXPECT_EQ(Marks(), "failed pending pending");
+    EXPECT_LE(output.size(), ClientOutputBound + 100);
+    EXPECT_TRUE(output.contains("550-flood flood")) << "what came first is passed on";
+    EXPECT_TRUE(output.endsWith("[The rest of the FTP client's output was left out.]\n")) << output.right(200).constData();
 }
 
 }  // namespace

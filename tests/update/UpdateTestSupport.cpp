@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 QString HostileName(bool withLineBreak)
@@ -41,6 +42,17 @@ FtpServer::~FtpServer()
         process_.kill();
         process_.waitForFinished(5000);
     }
+}
+
+SmallDisk::SmallDisk(const QString& folder, qint64 bytes) : folder_(QFile::encodeName(folder))
+{
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
+    mounted_ = ::mount("tarnel-kwols-test", folder_.constData(), "tmpfs", MS_NOSUID | MS_NODEV, options.constData()) == 0;
+}
+
+SmallDisk::~SmallDisk()
+{
+    if (mounted_) ::umount2(folder_.constData(), MNT_DETACH);
 }
 
 namespace {

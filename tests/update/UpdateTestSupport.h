@@ -66,6 +66,22 @@ private:
     void Save(const char* variable);
 };
 
+// A small tmpfs mounted over a folder for one test (a disk that fills up);
+// unmounted with the object. Mounted() is false where the test may not
+// mount (not root, no capability), and the test then skips.
+class SmallDisk {
+public:
+    SmallDisk(const QString& folder, qint64 bytes);
+    ~SmallDisk();
+    bool Mounted() const { return mounted_; }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+};
+
 void WriteFile(const QString& path, const QByteArray& bytes);
 QByteArray ReadFile(const QString& path);
 // The names in a folder, "." and ".." left out.

@@ -8,6 +8,10 @@ Options make it a hostile or a poor server, one file at a time:
   --stall NAME     answers 150 to RETR NAME and then sends nothing
   --cut NAME       sends half of NAME and then drops both connections
   --swap NAME FILE sends NAME the first time, the bytes of FILE after that
+  --short NAME     sends half of NAME and ends the transfer as if whole
+  --flood NAME BYTES
+                   answers RETR NAME with BYTES of long "550-" reply lines
+                   before the closing "550" line
   --esc            replies to a missing file with terminal escape sequences
   --slow BYTES     sends every file at BYTES per second
   --mute           takes connections and never says a word (no FTP at all)
@@ -16,6 +20,7 @@ import argparse
 import logging
 import os
 import socket
+import tempfile
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
@@ -47,6 +52,18 @@ class HostileHandler(FTPHandler):
             if self.data_channel is not None:  # the client connected first
                 self._send_cut()
             return
+        if name == o.short:
+            with open(file, "rb") as f:
+                data = f.read()
+            half = tempfile.NamedTemporaryFile(prefix=".short-", dir=os.path.dirname(file), delete=False)
+            half.write(data[: len(data) // 2])
+            half.close()
+            return FTPHandler.ftp_RETR(self, half.name)
+        if o.flood and name == o.flood[0]:
+            line = "550-" + "flood " * 170 + "\r\n"
+            self.push(line * (int(o.flood[1]) // len(line) + 1))
+            self.respond("550 No such file.")
+            return
         if o.swap and name == o.swap[0] and count > 0:
             return FTPHandler.ftp_RETR(self, os.path.join(os.path.dirname(file), o.swap[1]))
         return FTPHandler.ftp_RETR(self, file)
@@ -77,6 +94,8 @@ def main():
     parser.add_argument("--stall")
     parser.add_argument("--cut")
     parser.add_argument("--swap", nargs=2)
+    parser.add_argument("--short")
+    parser.add_argument("--flood", nargs=2)
     parser.add_argument("--esc", action="store_true")
     parser.add_argument("--slow", type=int)
     parser.add_argument("--mute", action="store_true")
