@@ -2,21 +2,20 @@
 
 #include "components/Application.h"
 #include "components/SysUtils.h"
+#include "components/TextFiles.h"
 
-#include <QFile>
+#include <optional>
 
 bool ReadUpdateDescription(TStringList& description)
 {
     const QString path = Application->Location() + QLatin1String(kUpdateDescriptionName);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw EFileError(QStringLiteral("Unable to open file \"%1\"").arg(path));
     // Five short lines; a server's endless file is no description.
-    const QByteArray bytes = file.read(MaxUpdateDescriptionBytes + 1);
-    if (bytes.size() > MaxUpdateDescriptionBytes) {
+    const std::optional<QByteArray> bytes = ReadWholeFile(path, MaxUpdateDescriptionBytes);
+    if (!bytes) {
         description.Clear();
         return false;
     }
-    description.SetText(bytes);
+    description.SetText(*bytes);
     if (description.Strings(0) != QLatin1String("[TarnelKwolsUpdateFile]")) return false;
     if (description.Strings(4) != QLatin1String("[End]")) return false;
     description.SetStrings(1, StringReplace(description.Strings(1), QStringLiteral("Version="), QString()));
