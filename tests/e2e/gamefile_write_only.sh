@@ -27,7 +27,14 @@ GAME_PID=$!
 win=$(wait_window "Tarnel Kwols!") || fail "no main window"
 
 choose_menu_item "$win" 20 3   # File, Save
-confirm_name "Save Game As" "$work/game"
+type_name "Save Game As" "$work/game"
+# The dialog asks before game.TKX is replaced (the question has its title).
+for _ in $(seq 100); do
+    [ "$(xdotool search --onlyvisible --name '^Save Game As$' | wc -l)" -ge 2 ] && break
+    sleep 0.1
+done
+[ "$(xdotool search --onlyvisible --name '^Save Game As$' | wc -l)" -ge 2 ] || fail "no overwrite question"
+xdotool key alt+y
 box=$(wait_window tarnel-kwols) || fail "no error box"
 text=$(xprop -id "$box" WM_WINDOW_ROLE | sed 's/^[^"]*"//; s/"$//')
 case "$text" in
