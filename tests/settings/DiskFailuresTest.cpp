@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -341,6 +342,37 @@ TEST(DiskFailureDeathTest, WriteOnlyFileIsRefusedAndStaysAsItWas)
     ASSERT_EQ(::chmod(name.constData(), 0600), 0);
     EXPECT_EQ(ReadAll(file), QByteArray("old game\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"game.TKX", "second"}));
+}
+
+// A game killed while it writes in place (a kill, a power cut) leaves
+// its earlier content in the recovery copy beside the file.
+TEST(DiskFailureDeathTest, KilledWhileWritingInPlaceLeavesTheRecoveryCopy)
+{
+    ASSERT_NE(::dlsym(RTLD_DEFAULT, "tk_failing_calls_loaded"), nullptr) << "run with LD_PRELOAD, as ctest does";
+    GTEST_FLAG_SET(death_test_style, "fast");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("game.TKX"));
+    QByteArray old;
+    for (int i = 0; old.size() < 4411; ++i) old += "old line " + QByteArray::number(i) + '\n';
+    WriteAll(file, old);
+    ASSERT_EQ(::link(QFile::encodeName(file).constData(), QFile::encodeName(dir.filePath("second")).constData()), 0);
+    EXPECT_EXIT(
+        {
+            const Failure failure("write", file);
+            ::setenv("TK_FAIL_SIGNAL", "9", 1);
+            TStringList lines;
+            lines.Add(QStringLiteral("[General]"));
+            try {
+                lines.SaveToFile(file);
+            } catch (const Exception&) {
+            }
+            std::_Exit(0);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+    const QStringList copies = QDir(dir.path()).entryList({QStringLiteral("game.TKX.recovery-*")}, QDir::Files);
+    ASSERT_EQ(copies.size(), 1) << copies.join(u' ').toStdString();
+    EXPECT_EQ(ReadAll(dir.filePath(copies[0])), old);
 }
 
 // ---- replacing beside ----

@@ -11,6 +11,8 @@
 //   TK_FAIL_TIMES  how many fail from there; 0 for all (1)
 //   TK_FAIL_ERRNO  the error number given (EIO)
 //   TK_FAIL_RUN    a new value starts the count again
+//   TK_FAIL_SIGNAL a signal that ends the program at that call instead,
+//                  as a kill or a power cut would (SIGKILL: 9)
 // A failing write writes the first half of its bytes before it fails, so
 // the file has changed when the error comes.
 
@@ -21,6 +23,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,6 +59,7 @@ int Fails(const char* call, const char* path)
     if (!MatchesPath(call, path)) return 0;
     const long n = ++matched, first = Number("TK_FAIL_NTH", 1), times = Number("TK_FAIL_TIMES", 1);
     if (n < first || (times > 0 && n >= first + times)) return 0;
+    if (const long signal = Number("TK_FAIL_SIGNAL", 0)) raise(int(signal));
     errno = int(Number("TK_FAIL_ERRNO", EIO));
     return 1;
 }
