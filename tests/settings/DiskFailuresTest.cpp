@@ -206,7 +206,8 @@ std::vector<InPlaceCase> InPlaceCases()
                                   {"SyncAfterTheCut", "sync", 2, {}}};
     std::vector<InPlaceCase> cases;
     for (const InPlaceCase& p : points)
-        for (const Length l : {Length::Shorter, Length::Equal, Length::Longer}) cases.push_back({p.point, p.call, p.nth, l});
+        for (const Length l : {Length::Shorter, Length::Equal, Length::Longer})
+            cases.push_back({p.point, p.call, p.nth, l});
     return cases;
 }
 
@@ -328,13 +329,12 @@ TEST(DiskFailureDeathTest, WriteOnlyFileIsRefusedAndStaysAsItWas)
             if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) std::_Exit(2);
             TStringList lines;
             lines.Add(QStringLiteral("[General]"));
+            const QString refusal =
+                QStringLiteral("Unable to write file ") + Quoted(file) + QStringLiteral(": ") + kUnreadable;
             try {
                 lines.SaveToFile(file);
             } catch (const Exception& e) {
-                std::_Exit(e.Message() == QStringLiteral("Unable to write file ") + Quoted(file) + QStringLiteral(": ") +
-                                              kUnreadable
-                               ? 3
-                               : 4);
+                std::_Exit(e.Message() == refusal ? 3 : 4);
             }
             std::_Exit(0);
         },
@@ -472,7 +472,8 @@ TEST_P(KeptAccess, GetfaclAndGetfattrShowTheSameAfterTheSave)
 INSTANTIATE_TEST_SUITE_P(
     Files, KeptAccess,
     ::testing::Values(
-        AccessCase{"UserAndMask", "chgrp games \"$1\"; chmod 640 \"$1\"; setfacl -m u:nobody:rw,g::-,m::rw \"$1\"", true},
+        AccessCase{"UserAndMask", "chgrp games \"$1\"; chmod 640 \"$1\"; setfacl -m u:nobody:rw,g::-,m::rw \"$1\"",
+                   true},
         AccessCase{"UserAttribute", "setfattr -n user.origin -v 'saved at home' \"$1\"", true},
         AccessCase{"BothWithAFolderDefault",
                    "setfacl -d -m g:games:rwx \"$(dirname \"$1\")\"; setfacl -m u:nobody:r \"$1\";"
@@ -521,7 +522,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "mkdir -p x real/deep; ln -s ../real/deep x/sub; echo old >real/there.TKX;"
                  " ln -s ../there.TKX real/deep/there.TKX",
                  "x/sub/there"},
-        LinkCase{"ChainOfRelativeLinks", "mkdir -p a/b c; ln -s ../../c/next.TKX a/b/first.TKX; ln -s a/b/first.TKX g.TKX",
+        LinkCase{"ChainOfRelativeLinks",
+                 "mkdir -p a/b c; ln -s ../../c/next.TKX a/b/first.TKX; ln -s a/b/first.TKX g.TKX",
                  "g"},
         LinkCase{"DotDotAfterALinkedFolder", "mkdir -p real/deep up; ln -s real/deep in; ln -s ../../up/g.TKX l.TKX;"
                                              " mv l.TKX real/deep/; ln -s in/l.TKX top.TKX",
@@ -604,7 +606,8 @@ TEST_F(DiskFailure, NearlyFullBtrfsKeepsTheOldGameWholeOrInANamedCopy)
     ASSERT_EQ(::link(QFile::encodeName(game).constData(), QFile::encodeName(disk + "/second").constData()), 0);
     // Filled to the last byte that it takes.
     {
-        const int fd = ::open(QFile::encodeName(disk + QStringLiteral("/filler")).constData(), O_WRONLY | O_CREAT, 0600);
+        const QByteArray filler = QFile::encodeName(disk + QStringLiteral("/filler"));
+        const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT, 0600);
         ASSERT_GE(fd, 0);
         for (const qsizetype block : {qsizetype(1) << 20, qsizetype(4096), qsizetype(1)}) {
             const QByteArray bytes(block, 'f');
