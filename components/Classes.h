@@ -17,22 +17,22 @@ public:
 
     // The file's lines, split at CR, LF or CR LF; a line break at the end
     // adds no empty line. Raises "Unable to open file "<name>"" when the file
-    // cannot be read or is no regular file (a pipe, a device, a folder), and
-    // "Unable to open file "<name>": the file is larger than 16 MiB" for a
-    // file of more than kMaxFileSize bytes, or one that grows past it while
-    // it is read; no more than that is ever read.
+    // cannot be opened or is no regular file (a pipe, a device, a folder),
+    // with ": <reason>" when reading it fails, and "Unable to open file
+    // "<name>": the file is larger than 16 MiB" for a file of more than
+    // kMaxFileSize bytes, or one that grows past it while it is read; no
+    // more than that is ever read.
     static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
     void LoadFromFile(const QString& fileName);
-    // Writes every line followed by LF. A new file, or a regular file with
-    // one name, owned by us, in a folder we may write, is replaced in one
-    // step once all of it is written (a failed write leaves the old file);
-    // the new file has the old one's mode bits and group.
-    // Any other regular file is written into, keeping its links, owner and
-    // mode: its new length is reserved first and the old bytes are put back
-    // when a write fails, so it is never left half written. Raises "Unable to create file "<name>"" when it cannot be made
-    // or opened, or is no regular file (nothing is ever put in place of a
+    // Writes every line followed by LF, as WriteWholeFile (TextFiles.h)
+    // does: the file that was there is replaced only when the new one is
+    // whole on disk and grants the same access, else written into with
+    // its old content kept in a recovery copy until the new one is synced.
+    // Raises "Unable to create file "<name>"" when it cannot be made or
+    // opened, or is no regular file (nothing is ever put in place of a
     // pipe, device or socket); "Unable to write file "<name>": <reason>"
-    // when the disk refuses the text, a file-size limit included.
+    // when the disk refuses the text or its sync, a file-size limit
+    // included.
     void SaveToFile(const QString& fileName) const;
 
     // Splits text the way LoadFromFile splits a file.

@@ -3,10 +3,11 @@
 # the game needs, when they are missing. Needs root or sudo to install.
 set -eu
 
-packages="cmake g++ make pkg-config qt6-base-dev libsodium-dev libxkbcommon-dev libxcb1-dev libgl-dev"
+packages="cmake g++ make pkg-config qt6-base-dev libsodium-dev libxkbcommon-dev libxcb1-dev libgl-dev libacl1-dev libattr1-dev"
 if [ "${1:-}" = test ]; then
     packages="$packages libgtest-dev xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick ftp iputils-ping minisign \
-python3-pyftpdlib bsdutils clang libclang-rt-14-dev xclip desktop-file-utils openbox x11-xserver-utils"
+python3-pyftpdlib bsdutils clang libclang-rt-14-dev xclip desktop-file-utils openbox x11-xserver-utils \
+acl attr btrfs-progs"
 fi
 
 missing=""

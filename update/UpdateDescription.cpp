@@ -2,8 +2,9 @@
 
 #include "components/Application.h"
 #include "components/SysUtils.h"
+#include "components/TextFiles.h"
 
-#include <QFile>
+#include <optional>
 
 namespace {
 
@@ -27,16 +28,14 @@ QByteArray LineBytes(const QByteArray& text, int index)
 bool ReadUpdateDescription(TStringList& description, bool* fileNameIsText)
 {
     const QString path = Application->Location() + QLatin1String(kUpdateDescriptionName);
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) throw EFileError(QStringLiteral("Unable to open file \"%1\"").arg(path));
     // Five short lines; a server's endless file is no description.
-    const QByteArray bytes = file.read(MaxUpdateDescriptionBytes + 1);
-    if (bytes.size() > MaxUpdateDescriptionBytes) {
+    const std::optional<QByteArray> bytes = ReadWholeFile(path, MaxUpdateDescriptionBytes);
+    if (!bytes) {
         description.Clear();
         return false;
     }
-    description.SetText(bytes);
-    if (fileNameIsText) *fileNameIsText = LineBytes(bytes, 2).isValidUtf8();
+    description.SetText(*bytes);
+    if (fileNameIsText) *fileNameIsText = LineBytes(*bytes, 2).isValidUtf8();
     if (description.Strings(0) != QLatin1String("[TarnelKwolsUpdateFile]")) return false;
     if (description.Strings(4) != QLatin1String("[End]")) return false;
     description.SetStrings(1, StringReplace(description.Strings(1), QStringLiteral("Version="), QString()));

@@ -73,12 +73,19 @@ void SaveAsNobody(const TStringList& lines, const QString& file)
     EXPECT_EXIT(
         {
             if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) std::_Exit(2);
+            // The user's own cache folder, for a copy that cannot be kept
+            // beside the file.
+            char cache[] = "/tmp/tk-cache-XXXXXX";
+            if (!::mkdtemp(cache)) std::_Exit(2);
+            ::setenv("XDG_CACHE_HOME", cache, 1);
+            int code = 0;
             try {
                 lines.SaveToFile(file);
             } catch (const Exception&) {
-                std::_Exit(1);
+                code = 1;
             }
-            std::_Exit(0);
+            QDir(QString::fromLocal8Bit(cache)).removeRecursively();
+            std::_Exit(code);
         },
         ::testing::ExitedWithCode(0), "");
 }
