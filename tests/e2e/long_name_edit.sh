@@ -30,7 +30,9 @@ visible() { xdotool search --onlyvisible --pid "$GAME_PID" 2>/dev/null | wc -l; 
 # Clicks File until its menu opens (a click that comes while a closing
 # dialog still holds the input is dropped); prints the time from $1 (ms).
 file_menu_after() {
-    before=$(visible)
+    # The main window alone first: a closing dialog's popups gone.
+    while [ "$(visible)" -ne 1 ] && [ $(($(now_ms) - $1)) -lt 60000 ]; do sleep 0.02; done
+    before=1
     while [ $(($(now_ms) - $1)) -lt 60000 ]; do
         click_at "$MAIN" 20 8
         clicked=$(now_ms)
