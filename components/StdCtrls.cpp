@@ -139,7 +139,8 @@ TEdit::TEdit(TWinControl* parent, QString name) : TControl(parent, std::move(nam
 
 void TEdit::StartReplacing()
 {
-    // Set, not cleared: an undo must never bring the excerpt back as text.
+    // setText, not clear(): it forgets the undo history, so no undo can
+    // bring the excerpt back as the text.
     showsExcerpt_ = false;
     edit_->setReadOnly(false);
     edit_->setText(QString());
