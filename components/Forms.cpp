@@ -185,6 +185,7 @@ void TForm::Close() { CloseRequested(); }
 
 void TForm::CloseRequested()
 {
+    if (OnClose && window_->isVisible()) HandleEvent([this] { OnClose(this); });
     if (Application && Application->MainForm() == this) {
         Application->Terminate();
         window_->hide();

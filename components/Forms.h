@@ -60,6 +60,9 @@ public:
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
+    // Runs as a shown window closes (Close, or its close box), before it
+    // hides.
+    TNotifyEvent OnClose;
 
     // Runs the creation handler, once, as the window is created.
     void DoCreate();

@@ -5,6 +5,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSlider>
@@ -85,10 +88,48 @@ public:
 
 }  // namespace
 
+// Lets a key that would replace the whole of a shown excerpt through to
+// the field, which is emptied first; every other key meets a read-only
+// field.
+class WholeReplacement : public QObject {
+public:
+    explicit WholeReplacement(TEdit* field) : QObject(field->edit_), field_(field) {}
+
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (!field_->showsExcerpt_ || !AllSelected()) return false;
+        if (event->type() == QEvent::KeyPress && Replaces(*static_cast<QKeyEvent*>(event)))
+            field_->StartReplacing();
+        else if (event->type() == QEvent::InputMethod &&
+                 !static_cast<QInputMethodEvent*>(event)->commitString().isEmpty())
+            field_->StartReplacing();
+        return false;
+    }
+
+private:
+    bool AllSelected() const
+    {
+        const QLineEdit* edit = field_->edit_;
+        return edit->selectionStart() == 0 && edit->selectionLength() == edit->text().size();
+    }
+
+    static bool Replaces(const QKeyEvent& key)
+    {
+        if (key.matches(QKeySequence::Paste) || key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete)
+            return true;
+        const bool shortcut = key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier);
+        return !shortcut && !key.text().isEmpty() && key.text().at(0).isPrint();
+    }
+
+    TEdit* field_;
+};
+
 TEdit::TEdit(TWinControl* parent, QString name) : TControl(parent, std::move(name), new QLineEdit)
 {
     edit_ = static_cast<QLineEdit*>(WidgetAsIs());
+    edit_->setMaxLength(int(kWholeTextLength));
     edit_->setValidator(new OneLine(edit_));
+    edit_->installEventFilter(new WholeReplacement(this));
     QObject::connect(edit_, &QLineEdit::textEdited, edit_, [this](const QString& text) {
         userEditing_ = true;
         SetCaption(text);
@@ -96,11 +137,25 @@ TEdit::TEdit(TWinControl* parent, QString name) : TControl(parent, std::move(nam
     });
 }
 
+void TEdit::StartReplacing()
+{
+    // setText, not clear(): it forgets the undo history, so no undo can
+    // bring the excerpt back as the text.
+    showsExcerpt_ = false;
+    edit_->setReadOnly(false);
+    edit_->setText(QString());
+    userEditing_ = true;
+    SetCaption(QString());
+    userEditing_ = false;
+}
+
 void TEdit::CaptionChanged()
 {
     if (!userEditing_) {
-        const QString shown = Beginning(Caption());
+        showsExcerpt_ = Caption().size() > kWholeTextLength;
+        const QString shown = showsExcerpt_ ? Beginning(Caption()) : Caption();
         if (edit_->text() != shown) edit_->setText(shown);
+        edit_->setReadOnly(showsExcerpt_);
     }
     Fire(this, OnChange);
 }

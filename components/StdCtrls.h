@@ -14,22 +14,36 @@ class QSlider;
 class QSpinBox;
 class QTabWidget;
 
-// A text field. A value set by the program shows its beginning (see
-// Beginning) while Text keeps the whole; what the player types or pastes
-// is the text as the field shows it.
+// The longest text a field holds and edits whole: a keystroke in a field
+// this full still takes well under 100 ms (bench/name_field).
+constexpr qsizetype kWholeTextLength = 32767;
+
+// A text field. It holds and edits its whole text up to kWholeTextLength
+// characters, and the player can type no more. A longer text (only the
+// program can set one) shows its beginning (see Beginning) while Text
+// keeps the whole; the field is then read-only, and only replacing the
+// whole text (all of it selected, then a key that types, pastes or
+// deletes) makes it editable again, so no part of the excerpt ever
+// becomes the text.
 class TEdit : public TControl {
 public:
     TEdit(TWinControl* parent, QString name);
     const QString& Text() const { return Caption(); }
     void SetText(const QString& text) { SetCaption(text); }
+    // Whether the field shows only the beginning of a longer text.
+    bool ShowsExcerpt() const { return showsExcerpt_; }
     TNotifyEvent OnChange;
 
 protected:
     void CaptionChanged() override;
 
 private:
+    friend class WholeReplacement;
+    // Empties the field that showed an excerpt, for the key that replaces it.
+    void StartReplacing();
     QLineEdit* edit_;
     bool userEditing_ = false;
+    bool showsExcerpt_ = false;
 };
 
 class TCheckBox : public TControl {

@@ -8,6 +8,16 @@ std::uint16_t P1UpCustomKey = 0;
 std::uint16_t P2DownCustomKey = 0;
 std::uint16_t P2UpCustomKey = 0;
 std::int8_t KeyCaptureMode = 0;
+std::array<bool, 4> CaptureCancelled = {};
+
+namespace {
+
+// A key was taken since the dialog was shown.
+bool keyTaken = false;
+
+bool FillsASlot(std::int8_t mode) { return mode >= 1 && mode <= 4; }
+
+}  // namespace
 
 TSelectKey::TSelectKey(TComponent* owner) : TForm(owner, QStringLiteral("SelectKey")) { ApplyLayout(*this); }
 
@@ -22,10 +32,18 @@ void TSelectKey::FormKeyDown(TObject*, std::uint16_t& key, TShiftState)
     case 4: P2UpCustomKey = key; break;
     default: break;
     }
+    if (FillsASlot(KeyCaptureMode)) CaptureCancelled[size_t(KeyCaptureMode - 1)] = false;
+    keyTaken = true;
     Close();
 }
 
 void TSelectKey::BitBtn1Click(TObject*) { Close(); }
+
+void TSelectKey::FormClose(TObject*)
+{
+    if (!keyTaken && FillsASlot(KeyCaptureMode)) CaptureCancelled[size_t(KeyCaptureMode - 1)] = true;
+    keyTaken = false;
+}
 
 void ApplyLayout(TSelectKey& f)
 {
@@ -35,6 +53,7 @@ void ApplyLayout(TSelectKey& f)
     f.SetBorderIcons(biSystemMenu);
     f.SetIcon(QStringLiteral(":/pictures/selectkey.xpm"));
     f.OnKeyDown = std::bind(&TSelectKey::FormKeyDown, &f, _1, _2, _3);
+    f.OnClose = std::bind(&TSelectKey::FormClose, &f, _1);
 
     f.Label1 = new TLabel(&f, QStringLiteral("Label1"));
     f.Label1->SetAutoSize(false);

@@ -5,6 +5,7 @@
 #include "components/Forms.h"
 #include "components/StdCtrls.h"
 
+#include <array>
 #include <cstdint>
 
 class TSelectKey : public TForm {
@@ -16,6 +17,8 @@ public:
 
     void FormKeyDown(TObject* sender, std::uint16_t& key, TShiftState shift);
     void BitBtn1Click(TObject* sender);
+    // Runs on every closing: without a key taken, the capture was cancelled.
+    void FormClose(TObject* sender);
 };
 
 extern TSelectKey* SelectKey;
@@ -27,5 +30,9 @@ extern std::uint16_t P2DownCustomKey;
 extern std::uint16_t P2UpCustomKey;
 // Which slot the next captured key fills: 1 P1Down, 2 P1Up, 3 P2Down, 4 P2Up.
 extern std::int8_t KeyCaptureMode;
+// By mode less one: whether the last capture for that slot was cancelled
+// (the dialog's Cancel or close box) before a key came. The options
+// dialog's OK then leaves that control key as it was.
+extern std::array<bool, 4> CaptureCancelled;
 
 void ApplyLayout(TSelectKey& form);

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 
 Tfrmops* frmops = nullptr;
 
@@ -52,16 +54,16 @@ void ShowListColor(const TComboBox& list, const std::array<TColor, N>& colors, T
 }
 
 // The control key a list gives at OK: a fixed entry's code, or on
-// "Choose..." the low 8 bits of its custom key slot; free text, and a slot
-// that no key was captured or loaded into (a capture cancelled), keep it.
+// "Choose..." the low 8 bits of its custom key slot. Free text, a slot that
+// no key was captured or loaded into, and a cancelled capture keep it.
 template <size_t N>
-void ApplyListKey(const TComboBox& list, const std::array<std::uint8_t, N>& keys, std::uint16_t customKey,
-                  std::uint8_t& controlKey)
+void ApplyListKey(const TComboBox& list, const std::array<std::uint8_t, N>& keys, std::int8_t mode,
+                  std::uint16_t customKey, std::uint8_t& controlKey)
 {
     const int index = list.ItemIndex();
     if (index >= 0 && index < int(N))
         controlKey = keys[size_t(index)];
-    else if (index == int(N) && customKey != 0)
+    else if (index == int(N) && customKey != 0 && !CaptureCancelled[size_t(mode - 1)])
         controlKey = std::uint8_t(customKey & 0xFF);
 }
 
@@ -71,7 +73,79 @@ void StartKeyCapture(const TComboBox& list, size_t chooseIndex, std::int8_t mode
 {
     if (list.ItemIndex() != int(chooseIndex)) return;
     KeyCaptureMode = mode;
+    CaptureCancelled[size_t(mode - 1)] = false;
     SelectKey->Show();
+}
+
+// Every value the dialog holds, and the key-capture state it started.
+struct DialogValues {
+    std::array<QString, 2> names;
+    std::array<bool, 2> computer;
+    std::array<int, 2> skills;
+    std::array<QString, 7> listTexts;
+    std::array<TColor, 3> dialogColors;
+    std::array<int, 2> sizes;
+    std::array<TColor, 3> previewColors;
+    std::array<int, 2> previewHeights;
+    std::array<std::uint16_t, 4> customKeys;
+    std::int8_t captureMode;
+    std::array<bool, 4> capturesCancelled;
+};
+
+// The values as the dialog was shown; none once OK has taken them.
+std::optional<DialogValues> valuesAsShown;
+
+std::array<TComboBox*, 7> Lists(const Tfrmops& f)
+{
+    return {f.P1Color, f.P2Color, f.BallColor, f.P1Up, f.P1Down, f.P2Up, f.P2Down};
+}
+
+DialogValues ValuesOf(const Tfrmops& f)
+{
+    DialogValues v;
+    v.names = {f.P1Name->Text(), f.P2Name->Text()};
+    v.computer = {f.P1Auto->Checked(), f.P2Auto->Checked()};
+    v.skills = {f.P1IQ->Position(), f.P2IQ->Position()};
+    const auto lists = Lists(f);
+    for (size_t i = 0; i < lists.size(); ++i) v.listTexts[i] = lists[i]->Text();
+    v.dialogColors = {f.ColorDialog1->Color(), f.ColorDialog2->Color(), f.ColorDialog3->Color()};
+    v.sizes = {f.P1Size->Value(), f.P2Size->Value()};
+    v.previewColors = {f.TestPaddle1->Color(), f.TestPaddle2->Color(), f.TestBall->Brush().Color()};
+    v.previewHeights = {f.TestPaddle1->Height(), f.TestPaddle2->Height()};
+    v.customKeys = {P1DownCustomKey, P1UpCustomKey, P2DownCustomKey, P2UpCustomKey};
+    v.captureMode = KeyCaptureMode;
+    v.capturesCancelled = CaptureCancelled;
+    return v;
+}
+
+// Text written into a list runs no change handler: no colour dialog or
+// key capture starts.
+void PutBack(Tfrmops& f, const DialogValues& v)
+{
+    f.P1Name->SetText(v.names[0]);
+    f.P2Name->SetText(v.names[1]);
+    f.P1Auto->SetChecked(v.computer[0]);
+    f.P2Auto->SetChecked(v.computer[1]);
+    f.P1IQ->SetPosition(v.skills[0]);
+    f.P2IQ->SetPosition(v.skills[1]);
+    const auto lists = Lists(f);
+    for (size_t i = 0; i < lists.size(); ++i) lists[i]->SetText(v.listTexts[i]);
+    f.ColorDialog1->SetColor(v.dialogColors[0]);
+    f.ColorDialog2->SetColor(v.dialogColors[1]);
+    f.ColorDialog3->SetColor(v.dialogColors[2]);
+    f.P1Size->SetValue(v.sizes[0]);
+    f.P2Size->SetValue(v.sizes[1]);
+    f.TestPaddle1->SetColor(v.previewColors[0]);
+    f.TestPaddle2->SetColor(v.previewColors[1]);
+    f.TestBall->Brush().SetColor(v.previewColors[2]);
+    f.TestPaddle1->SetHeight(v.previewHeights[0]);
+    f.TestPaddle2->SetHeight(v.previewHeights[1]);
+    P1DownCustomKey = v.customKeys[0];
+    P1UpCustomKey = v.customKeys[1];
+    P2DownCustomKey = v.customKeys[2];
+    P2UpCustomKey = v.customKeys[3];
+    KeyCaptureMode = v.captureMode;
+    CaptureCancelled = v.capturesCancelled;
 }
 
 }  // namespace
@@ -80,6 +154,7 @@ Tfrmops::Tfrmops(TComponent* owner) : TForm(owner, QStringLiteral("frmops")) { A
 
 // Runs at creation and at every showing of the hidden dialog: the colour
 // dialogs and the previews take the game's colours, nothing else changes.
+// What the dialog then holds is what Cancel puts back.
 void Tfrmops::FormCreate(TObject*)
 {
     ColorDialog3->SetColor(Form1->Ball->Brush().Color());
@@ -88,6 +163,16 @@ void Tfrmops::FormCreate(TObject*)
     TestPaddle1->SetColor(Form1->Paddle1->Color());
     TestPaddle2->SetColor(Form1->Paddle2->Color());
     TestBall->Brush().SetColor(Form1->Ball->Brush().Color());
+    valuesAsShown = ValuesOf(*this);
+}
+
+void Tfrmops::FormClose(TObject*)
+{
+    if (!valuesAsShown) return;
+    const DialogValues shown = *std::exchange(valuesAsShown, std::nullopt);
+    // A capture started here would fill a slot that is being put back.
+    if (SelectKey) SelectKey->Close();
+    PutBack(*this, shown);
 }
 
 void Tfrmops::P1ColorChange(TObject*)
@@ -127,9 +212,10 @@ void Tfrmops::OkClick(TObject*)
     Form1->Paddle1->SetHeight(P1Size->Value() * 12);
     Form1->Paddle2->SetHeight(P2Size->Value() * 12);
     if (ListColor(*BallColor, kBallColors, *ColorDialog3, color)) Form1->Ball->Brush().SetColor(color);
-    ApplyListKey(*P1Up, kP1UpKeys, P1UpCustomKey, P1UpKey);
-    ApplyListKey(*P1Down, kP1DownKeys, P1DownCustomKey, P1DownKey);
-    ApplyListKey(*P2Down, kP2DownKeys, P2DownCustomKey, P2DownKey);
-    ApplyListKey(*P2Up, kP2UpKeys, P2UpCustomKey, P2UpKey);
+    ApplyListKey(*P1Up, kP1UpKeys, 2, P1UpCustomKey, P1UpKey);
+    ApplyListKey(*P1Down, kP1DownKeys, 1, P1DownCustomKey, P1DownKey);
+    ApplyListKey(*P2Down, kP2DownKeys, 3, P2DownCustomKey, P2DownKey);
+    ApplyListKey(*P2Up, kP2UpKeys, 4, P2UpCustomKey, P2UpKey);
+    valuesAsShown.reset();
     Close();
 }

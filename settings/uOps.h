@@ -1,7 +1,8 @@
 #pragma once
 // The options dialog: the player settings live in its controls. The game
 // reads names, computer control and skill from here at once; colours,
-// sizes and keys reach the game on OK.
+// sizes and keys reach the game on OK. Cancel undoes everything done in
+// the dialog since it was shown.
 
 #include "components/Dialogs.h"
 #include "components/Forms.h"
@@ -63,8 +64,13 @@ public:
     TLabel* Label18;
     TShape* TestBall;
 
-    // Runs at creation and at every showing of the hidden dialog.
+    // Runs at creation, at every showing of the hidden dialog and after a
+    // load into the shown one; what the dialog then holds is what Cancel
+    // puts back.
     void FormCreate(TObject* sender);
+    // Runs on every closing; Cancel and the close box put back every value
+    // the dialog held when it was shown (OK has taken them by then).
+    void FormClose(TObject* sender);
     void P1ColorChange(TObject* sender);
     void P2ColorChange(TObject* sender);
     void BallColorChange(TObject* sender);

@@ -132,6 +132,7 @@ void ApplyLayout(Tfrmops& f)
     f.SetIcon(QStringLiteral(":/pictures/options.xpm"));
     f.OnCreate = std::bind(&Tfrmops::FormCreate, &f, _1);
     f.OnShow = std::bind(&Tfrmops::FormCreate, &f, _1);
+    f.OnClose = std::bind(&Tfrmops::FormClose, &f, _1);
 
     f.Label1 = AddLabel(&f, "Label1", 64, 8, 158, 41, "Options:", 40, false);
 

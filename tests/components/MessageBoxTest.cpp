@@ -414,9 +414,9 @@ TEST(LongValue, TenMegabyteNameLoadsInAFractionOfASecond)
     EXPECT_LT(took, 8000);
 }
 
-// A player who edits a field showing a cut value edits what the field
-// shows; the field keeps what is typed, also past the excerpt's length.
-TEST(LongValue, EditingACutNameTakesTheFieldAsTyped)
+// A long name that the field holds whole is edited whole: typing at its
+// end adds to the whole name, never to a cut one.
+TEST(LongValue, EditingALongNameKeepsTheWholeName)
 {
     QTemporaryDir dir;
     CreateGameWindows(dir.path() + u'/');
@@ -426,7 +426,7 @@ TEST(LongValue, EditingACutNameTakesTheFieldAsTyped)
     edit->setFocus();
     edit->end(false);
     QTest::keyClicks(edit, QStringLiteral("xy"));
-    const QString typed = QString(kExcerptLength, u'N') + QStringLiteral("\u2026xy");
+    const QString typed = QString(1'000, u'N') + QStringLiteral("xy");
     EXPECT_EQ(edit->text(), typed);
     EXPECT_EQ(frmops->P1Name->Text(), typed);
     EXPECT_EQ(edit->cursorPosition(), typed.size());

@@ -8,9 +8,19 @@
 #include "settings/TestKey.h"
 #include "settings/uOps.h"
 
+#include "support/TestFiles.h"
+
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QLineEdit>
+#include <QSlider>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <cctype>
+#include <functional>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -153,19 +163,35 @@ TEST_F(OptionsFixture, ReopeningResetsTheColourDialogsToTheGame)
 {
     ScriptedBoxes boxes;
     boxes.Then(ModalAnswer{TModalResult::OK, {}, 0x111111});
+    boxes.Then(ModalAnswer{TModalResult::OK, {}, 0x111111});
     frmops->Show();
     Choose(frmops->P1Color, 6);
     Choose(frmops->P2Color, 1);  // Black, shown only in the preview
     frmops->BitBtn1Click(nullptr);
     EXPECT_FALSE(frmops->Showing());
     frmops->Show();
-    EXPECT_EQ(frmops->P1Color->Text(), QStringLiteral("Choose..."));
+    EXPECT_EQ(frmops->P1Color->Text(), QStringLiteral("Green")) << "Cancel put the list back";
+    EXPECT_EQ(frmops->P2Color->Text(), QStringLiteral("Red"));
     EXPECT_EQ(frmops->ColorDialog1->Color(), 0x00FF00);
     EXPECT_EQ(frmops->TestPaddle1->Color(), 0x00FF00);
     EXPECT_EQ(frmops->TestPaddle2->Color(), 0x0000FF);
     frmops->OkClick(nullptr);
-    EXPECT_EQ(Form1->Paddle1->Color(), 0x00FF00) << "the game's colour, through the reset dialog";
-    EXPECT_EQ(Form1->Paddle2->Color(), 0x000000) << "the list still says Black";
+    EXPECT_EQ(Form1->Paddle1->Color(), 0x00FF00);
+    EXPECT_EQ(Form1->Paddle2->Color(), 0x0000FF) << "Black was cancelled";
+
+    // A colour picked and taken at OK; then the game's colour changes, as
+    // a load does while the dialog is hidden.
+    frmops->Show();
+    Choose(frmops->P1Color, 6);
+    frmops->OkClick(nullptr);
+    EXPECT_EQ(Form1->Paddle1->Color(), 0x111111);
+    Form1->Paddle1->SetColor(0x333333);
+    frmops->Show();
+    EXPECT_EQ(frmops->P1Color->Text(), QStringLiteral("Choose..."));
+    EXPECT_EQ(frmops->ColorDialog1->Color(), 0x333333);
+    EXPECT_EQ(frmops->TestPaddle1->Color(), 0x333333);
+    frmops->OkClick(nullptr);
+    EXPECT_EQ(Form1->Paddle1->Color(), 0x333333) << "the game's colour, through the reset dialog";
 }
 
 TEST_F(OptionsFixture, ShowingTheHiddenDialogTakesTheGamesColoursAndNothingElse)
@@ -177,7 +203,7 @@ TEST_F(OptionsFixture, ShowingTheHiddenDialogTakesTheGamesColoursAndNothingElse)
     frmops->P1Size->SetValue(9);
     frmops->P2IQ->SetPosition(9);
     frmops->P1Auto->SetChecked(true);
-    frmops->Close();
+    frmops->OkClick(nullptr);
     Form1->Paddle1->SetColor(0x010203);
     Form1->Paddle2->SetColor(0x040506);
     Form1->Ball->Brush().SetColor(0x070809);
@@ -244,26 +270,227 @@ TEST_F(OptionsFixture, OkRightAfterStartUpKeepsTheGameAsItIs)
     EXPECT_EQ((std::vector<int>{P1UpKey, P1DownKey, P2UpKey, P2DownKey}), (std::vector<int>{81, 65, 38, 40}));
 }
 
-TEST_F(OptionsFixture, CancelAndCloseBoxHideAndKeepEverything)
+// ---- Cancel and the close box ----
+
+namespace {
+
+enum class Way { Cancel, CloseBox };
+void PrintTo(Way way, std::ostream* os) { *os << (way == Way::Cancel ? "Cancel" : "close box"); }
+
+void CloseBy(Way way)
 {
-    for (int way = 0; way < 2; ++way) {
-        frmops->Show();
-        frmops->Notebook1->SetPageIndex(1);
-        Type(frmops->P1Name, QStringLiteral("Zed"));
-        frmops->P2Auto->SetChecked(true);
-        Choose(frmops->P2Color, 1);
-        if (way == 0)
-            frmops->BitBtn1->Click();
-        else
-            frmops->Window()->close();  // the close box
-        EXPECT_FALSE(frmops->Showing());
-        EXPECT_EQ(frmops->Notebook1->PageIndex(), 1);
-        EXPECT_EQ(frmops->P1Name->Text(), QStringLiteral("Zed")) << "the game reads the name as it stands";
-        EXPECT_TRUE(frmops->P2Auto->Checked());
-        EXPECT_EQ(frmops->P2Color->Text(), QStringLiteral("Black"));
-        EXPECT_EQ(Form1->Paddle2->Color(), 0x0000FF);
-        EXPECT_EQ(Form1->Label5->Caption(), QStringLiteral("Player 1s Score"));
+    if (way == Way::Cancel)
+        QTest::mouseClick(frmops->BitBtn1->Widget(), Qt::LeftButton);
+    else
+        frmops->Window()->close();
+}
+
+// Everything the dialog holds, as the player sees it and the game reads it.
+QStringList DialogState()
+{
+    const Tfrmops& o = *frmops;
+    QStringList state;
+    for (TEdit* name : {o.P1Name, o.P2Name})
+        state << name->Text() << static_cast<QLineEdit*>(name->Widget())->text();
+    for (TCheckBox* box : {o.P1Auto, o.P2Auto}) state << QString::number(box->Checked());
+    for (TTrackBar* bar : {o.P1IQ, o.P2IQ}) state << QString::number(bar->Position());
+    for (TComboBox* list : {o.P1Color, o.P2Color, o.BallColor, o.P1Up, o.P1Down, o.P2Up, o.P2Down})
+        state << list->Text() + u'#' + QString::number(list->ItemIndex()) << ComboOf(list)->currentText();
+    for (TColorDialog* d : {o.ColorDialog1, o.ColorDialog2, o.ColorDialog3}) state << QString::number(d->Color(), 16);
+    for (TSpinEdit* size : {o.P1Size, o.P2Size})
+        state << QString::number(size->Value()) << static_cast<QSpinBox*>(size->Widget())->text();
+    state << QString::number(o.TestPaddle1->Color(), 16) << QString::number(o.TestPaddle2->Color(), 16)
+          << QString::number(o.TestBall->Brush().Color(), 16);
+    state << QString::number(o.TestPaddle1->Height()) << QString::number(o.TestPaddle2->Height());
+    for (int slot : {P1DownCustomKey, P1UpCustomKey, P2DownCustomKey, P2UpCustomKey}) state << QString::number(slot);
+    state << QStringLiteral("mode %1").arg(KeyCaptureMode);
+    return state;
+}
+
+// What OK gave the game.
+QStringList GameState()
+{
+    QStringList state{Form1->Label5->Caption(), Form1->Label7->Caption()};
+    for (TColor c : {Form1->Paddle1->Color(), Form1->Paddle2->Color(), Form1->Ball->Brush().Color()})
+        state << QString::number(c, 16);
+    state << QString::number(Form1->Paddle1->Height()) << QString::number(Form1->Paddle2->Height());
+    for (int key : {P1UpKey, P1DownKey, P2UpKey, P2DownKey}) state << QString::number(key);
+    return state;
+}
+
+struct ChangeCase {
+    const char* what;
+    std::function<void(ScriptedBoxes&)> change;
+    friend void PrintTo(const ChangeCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class CancelledChange : public OptionsFixture, public ::testing::WithParamInterface<std::tuple<ChangeCase, Way>> {
+protected:
+    void SetUp() override { CreateGameWindows(dir.path() + u'/'); }
+
+    QByteArray Saved(ScriptedBoxes& boxes, const char* name)
+    {
+        boxes.Then(ModalAnswer{TModalResult::OK, dir.filePath(QString::fromLatin1(name)), 0});
+        Form1->MenuItem14->Click();
+        return ReadAll(dir.filePath(QString::fromLatin1(name) + QStringLiteral(".TKX")));
     }
+
+    QTemporaryDir dir;
+};
+
+void TypeName(TEdit* field, const char* name) { Type(field, QString::fromLatin1(name)); }
+void Click(TCheckBox* box) { static_cast<QCheckBox*>(box->Widget())->click(); }
+void Slide(TTrackBar* bar) { static_cast<QSlider*>(bar->Widget())->setValue(4); }
+void Spin(TSpinEdit* size, int value) { static_cast<QSpinBox*>(size->Widget())->setValue(value); }
+void CaptureKey(TComboBox* list, int chooseIndex, Qt::Key key = Qt::Key_M)
+{
+    Choose(list, chooseIndex);
+    ASSERT_TRUE(Activate(SelectKey, SelectKey->BitBtn1));
+    QTest::keyClick(KeyTarget(SelectKey), key);
+}
+
+const ChangeCase kChanges[] = {
+    {"P1Color Black", [](ScriptedBoxes&) { Choose(frmops->P1Color, 1); }},
+    {"P2Color Black", [](ScriptedBoxes&) { Choose(frmops->P2Color, 1); }},
+    {"BallColor Black", [](ScriptedBoxes&) { Choose(frmops->BallColor, 2); }},
+    {"BallColor free text", [](ScriptedBoxes&) { Type(frmops->BallColor, QStringLiteral("purple")); }},
+    {"P1Color picked",
+     [](ScriptedBoxes& boxes) {
+         boxes.Then(ModalAnswer{TModalResult::OK, {}, 0x123456});
+         Choose(frmops->P1Color, 6);
+     }},
+    {"BallColor picked, then Yellow",
+     [](ScriptedBoxes& boxes) {
+         boxes.Then(ModalAnswer{TModalResult::OK, {}, 0x654321});
+         Choose(frmops->BallColor, 6);
+         Choose(frmops->BallColor, 3);
+     }},
+    {"P1Up W", [](ScriptedBoxes&) { Choose(frmops->P1Up, 1); }},
+    {"P1Down S", [](ScriptedBoxes&) { Choose(frmops->P1Down, 1); }},
+    {"P2Up Page Up", [](ScriptedBoxes&) { Choose(frmops->P2Up, 3); }},
+    {"P2Down Left Control", [](ScriptedBoxes&) { Choose(frmops->P2Down, 4); }},
+    {"P1Size 10", [](ScriptedBoxes&) { Spin(frmops->P1Size, 10); }},
+    {"P2Size 1", [](ScriptedBoxes&) { Spin(frmops->P2Size, 1); }},
+    {"P1Name", [](ScriptedBoxes&) { TypeName(frmops->P1Name, "Zed"); }},
+    {"P2Name emptied", [](ScriptedBoxes&) { TypeName(frmops->P2Name, ""); }},
+    {"P1Auto on", [](ScriptedBoxes&) { Click(frmops->P1Auto); }},
+    {"P2Auto off", [](ScriptedBoxes&) { Click(frmops->P2Auto); }},
+    {"P1IQ", [](ScriptedBoxes&) { Slide(frmops->P1IQ); }},
+    {"P2IQ", [](ScriptedBoxes&) { Slide(frmops->P2IQ); }},
+    {"P1Up captured again", [](ScriptedBoxes&) { CaptureKey(frmops->P1Up, 10); }},
+    {"P2Down captured", [](ScriptedBoxes&) { CaptureKey(frmops->P2Down, 5); }},
+    {"P1Down capture cancelled",
+     [](ScriptedBoxes&) {
+         Choose(frmops->P1Down, 10);
+         QTest::mouseClick(SelectKey->BitBtn1->Widget(), Qt::LeftButton);
+     }},
+    {"P2Up capture still open", [](ScriptedBoxes&) { Choose(frmops->P2Up, 5); }},
+};
+
+}  // namespace
+
+// Whatever was changed in the dialog, Cancel and the close box put it back
+// as it was shown: reopened, it holds what it held; a save writes the game
+// on the screen; OK then gives the game what an OK before the change gave.
+TEST_P(CancelledChange, IsUndoneForTheDialogTheSaveAndALaterOk)
+{
+    const auto& [c, way] = GetParam();
+    ScriptedBoxes boxes;
+    // An earlier OK left the dialog off its starting values.
+    frmops->Show();
+    TypeName(frmops->P1Name, "Ann");
+    Click(frmops->P2Auto);
+    Spin(frmops->P2Size, 7);
+    CaptureKey(frmops->P1Up, 10, Qt::Key_K);
+    Choose(frmops->P2Color, 3);
+    frmops->OkClick(nullptr);
+
+    frmops->Show();
+    const QStringList shown = DialogState();
+    frmops->OkClick(nullptr);
+    const QStringList game = GameState();
+    const QByteArray file = Saved(boxes, "before");
+
+    frmops->Show();
+    c.change(boxes);
+    ASSERT_NE(DialogState(), shown) << "the change shows in the dialog";
+    CloseBy(way);
+    EXPECT_FALSE(frmops->Showing());
+    EXPECT_FALSE(SelectKey->Showing()) << "no capture goes on for a cancelled dialog";
+    EXPECT_EQ(DialogState(), shown);
+    EXPECT_EQ(Saved(boxes, "after"), file);
+    frmops->Show();
+    EXPECT_EQ(DialogState(), shown);
+    frmops->OkClick(nullptr);
+    EXPECT_EQ(GameState(), game);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, CancelledChange,
+                         ::testing::Combine(::testing::ValuesIn(kChanges), ::testing::Values(Way::Cancel, Way::CloseBox)),
+                         [](const auto& info) {
+                             std::string name = std::get<0>(info.param).what;
+                             for (char& ch : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name + (std::get<1>(info.param) == Way::Cancel ? "_Cancel" : "_CloseBox");
+                         });
+
+// While the dialog is open, computer control and the name act at once;
+// Cancel ends that: the game goes on with what was set before.
+TEST_F(OptionsFixture, WhatActedWhileOpenEndsWithCancel)
+{
+    ScriptedBoxes boxes;
+    frmops->Show();
+    frmops->Notebook1->SetPageIndex(1);
+    Type(frmops->P1Name, QStringLiteral("Zed"));
+    frmops->P2Auto->SetChecked(true);
+    Form1->Ball->SetLeft(Form1->PnlPlayingArea->Width());
+    Form1->Timer1Timer(Form1->Timer1);
+    EXPECT_EQ(boxes.Messages(), std::vector<QString>{QStringLiteral("Zed Scores!")}) << "the typed name at once";
+    frmops->BitBtn1->Click();
+    EXPECT_FALSE(frmops->Showing());
+    EXPECT_EQ(frmops->Notebook1->PageIndex(), 1) << "the page stays";
+    EXPECT_EQ(frmops->P1Name->Text(), QStringLiteral("Player 1"));
+    EXPECT_FALSE(frmops->P2Auto->Checked());
+    Form1->Ball->SetLeft(Form1->PnlPlayingArea->Width());
+    Form1->Timer1Timer(Form1->Timer1);
+    EXPECT_EQ(boxes.Messages().back(), QStringLiteral("Player 1 Scores!"));
+    EXPECT_EQ(Form1->Label5->Caption(), QStringLiteral("Player 1s Score"));
+}
+
+// A game loaded while the dialog is shown is its new starting point:
+// Cancel keeps the loaded game and undoes only what came after the load.
+TEST(OptionsCancel, AfterALoadKeepsTheLoadedGame)
+{
+    QTemporaryDir dir;
+    CreateGameWindows(dir.path() + u'/');
+    const QString file = dir.filePath(QStringLiteral("loaded.TKX"));
+    WriteAll(file, "[General]\nGameTime=3\nBallColour=clYellow\nObstacles=NOT AVALABLE YET.... COMING IN VERSION 2\n"
+                   "[Player1]\nPlayerOneScore=1\nPlayerOneName=Ann\nPlayerOneAuto=TRUE\nPlayerOnePosition=3\n"
+                   "PlayerOneColour=clWhite\nPlayerOneDown=83\nPlayerOneUp=87\nPlayerOneSize=3\n[Player2]\n"
+                   "PlayerTwoScore=2\nPlayerTwoName=Bob\nPlayerTwoAuto=FALSE\nPlayerTwoPosition=4\n"
+                   "PlayerTwoColour=clBlack\nPlayerTwoDown=98\nPlayerTwoUp=104\nPlayerTwoSize=9\nLevel=2\n");
+    ScriptedBoxes boxes;
+    frmops->Show();
+    Type(frmops->P1Name, QStringLiteral("Zed"));
+    Choose(frmops->P1Up, 2);
+    boxes.Then(ModalAnswer{TModalResult::OK, file, 0});
+    Form1->MenuItem15->Click();
+    ASSERT_EQ(boxes.Messages(), std::vector<QString>{});
+    const QStringList loaded = DialogState();
+    Type(frmops->P2Name, QStringLiteral("Qux"));
+    Spin(frmops->P2Size, 1);
+    Choose(frmops->P1Down, 3);
+    frmops->BitBtn1->Click();
+    EXPECT_EQ(DialogState(), loaded);
+    EXPECT_EQ(frmops->P1Name->Text(), QStringLiteral("Ann"));
+    EXPECT_EQ(frmops->P2Size->Value(), 9);
+    frmops->Show();
+    frmops->OkClick(nullptr);
+    EXPECT_EQ(GameState(), (QStringList{"Ann's Score", "Bob's Score", "ffffff", "0", "ffff", "36", "108", "87", "83",
+                                        "104", "98"}));
+    boxes.Then(ModalAnswer{TModalResult::OK, dir.filePath(QStringLiteral("saved")), 0});
+    Form1->MenuItem14->Click();
+    EXPECT_TRUE(ReadAll(dir.filePath(QStringLiteral("saved.TKX"))) == ReadAll(file)) << "the loaded game, saved whole";
 }
 
 // ---- keys ----
@@ -356,17 +583,47 @@ TEST_P(KeyLists, CancelledCaptureLeavesTheKeyAsItWas)
     ASSERT_FALSE(SelectKey->Showing());
     frmops->OkClick(nullptr);
     EXPECT_EQ(*k.controlKey, before);
-    // A key captured before and a cancelled capture since: the slot's key.
+}
+
+// With a key captured earlier in the slot: a capture cancelled by its
+// button or its close box leaves the paddle key as it was before
+// "Choose..." was picked; a capture that takes a key sets it at OK.
+TEST_P(KeyLists, CancelledCaptureAfterAnEarlierOneLeavesTheKeyAsItWas)
+{
+    const KeyList& k = GetParam();
+    const int choose = int(k.codes.size());
     frmops->Show();
-    Choose(List(), 0);
-    Choose(List(), int(k.codes.size()));
+    Choose(List(), choose);
     ASSERT_TRUE(Activate(SelectKey, SelectKey->BitBtn1));
     QTest::keyClick(KeyTarget(SelectKey), Qt::Key_K);
-    Choose(List(), 0);
-    Choose(List(), int(k.codes.size()));
-    QTest::mouseClick(SelectKey->BitBtn1->Widget(), Qt::LeftButton);
     frmops->OkClick(nullptr);
-    EXPECT_EQ(*k.controlKey, 75);
+    ASSERT_EQ(*k.controlKey, 75);
+    for (Way way : {Way::Cancel, Way::CloseBox}) {
+        frmops->Show();
+        Choose(List(), 1);
+        frmops->OkClick(nullptr);
+        ASSERT_EQ(*k.controlKey, k.codes[1]);
+        frmops->Show();
+        Choose(List(), choose);
+        ASSERT_TRUE(SelectKey->Showing());
+        if (way == Way::Cancel)
+            QTest::mouseClick(SelectKey->BitBtn1->Widget(), Qt::LeftButton);
+        else
+            SelectKey->Window()->close();
+        ASSERT_FALSE(SelectKey->Showing());
+        EXPECT_EQ(*k.customKey, 75) << "the slot keeps its key";
+        frmops->OkClick(nullptr);
+        EXPECT_EQ(*k.controlKey, k.codes[1]) << (way == Way::Cancel ? "Cancel" : "close box");
+        frmops->Show();
+        frmops->OkClick(nullptr);
+        EXPECT_EQ(*k.controlKey, k.codes[1]) << "a later OK keeps it too";
+    }
+    frmops->Show();
+    Choose(List(), choose);
+    ASSERT_TRUE(Activate(SelectKey, SelectKey->BitBtn1));
+    QTest::keyClick(KeyTarget(SelectKey), Qt::Key_M);
+    frmops->OkClick(nullptr);
+    EXPECT_EQ(*k.controlKey, 77);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeyLists, ::testing::ValuesIn(kKeyLists),

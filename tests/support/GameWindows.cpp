@@ -18,6 +18,7 @@ void StartState()
     P1UpKey = P1DownKey = P2UpKey = P2DownKey = 0;
     P1DownCustomKey = P1UpCustomKey = P2DownCustomKey = P2UpCustomKey = 0;
     KeyCaptureMode = 0;
+    CaptureCancelled = {};
     Testing::RestartRandom();
 }
 
