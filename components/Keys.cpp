@@ -177,9 +177,10 @@ std::uint16_t VirtualKeyOfSymbol(xkb_keysym_t symbol)
     return PunctuationCode(symbol);
 }
 
-// Keys that have one code by their place whatever the layout puts on
-// them: the codes of the classic table of PC scan codes for the keys
-// that the US keyboard lacks, and none for the keypad's parentheses.
+// Keys that have one code by their place whatever the layout puts on them
+// and whatever is held: the codes of the classic table of PC scan codes
+// for the keys that the US keyboard lacks, Print Screen (which Alt makes
+// SysRq), and none for the keypad's parentheses.
 struct PlaceCode {
     quint32 place;  // X11 / evdev key code
     std::uint16_t code;
@@ -192,6 +193,7 @@ constexpr PlaceCode kPlaceCodes[] = {
     {125, 146},  // keypad "="
     {187, 0},    // keypad "("
     {188, 0},    // keypad ")"
+    {107, 44},   // Print Screen, also with Alt (SysRq)
 };
 
 const PlaceCode* PlaceCodeAt(quint32 place)

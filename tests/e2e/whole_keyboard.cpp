@@ -7,10 +7,10 @@
 // fault.
 //
 // Aside, as the game's key lists mean them: the left and right Shift,
-// Control and Alt keys (one code each pair), the keypad's keys with Num
-// Lock off (the cursor and paging codes), which Shift turns into digits,
-// and two keys to which the layout gives the same function (Colemak's
-// Caps Lock is a second Backspace).
+// Control and Alt keys and the two Enter keys (one code each pair), the
+// keypad's keys with Num Lock off (the cursor and paging codes), which
+// Shift turns into digits, and two keys to which the layout gives the
+// same function (Colemak's Caps Lock is a second Backspace).
 
 #include "components/Keys.h"
 
@@ -141,7 +141,8 @@ int main(int argc, char** argv)
                              place, qPrintable(NameOf(press.symbol)), press.code, base.code);
                 ++faults;
             }
-            if (press.code == 0 || IsModifierCode(press.code) || (press.keypad && IsNavigationCode(press.code)))
+            if (press.code == 0 || IsModifierCode(press.code) ||
+                (press.keypad && (IsNavigationCode(press.code) || press.code == 13)))
                 continue;
             const auto [other, fresh] = placeOfCode.emplace(press.code, place);
             if (fresh) continue;

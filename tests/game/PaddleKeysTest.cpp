@@ -245,7 +245,7 @@ constexpr quint32 kPlaceQ = 24, kPlaceA = 38, kPlaceY = 29, kPlaceZ = 52, kPlace
                   kPlaceX = 53, kPlaceM = 58, kPlaceComma = 59, kPlacePeriod = 60, kPlaceEqual = 21,
                   kPlaceBracketRight = 35, kPlaceBackslash = 51, kPlace2 = 11, kPlace4 = 13, kPlace6 = 15,
                   kPlaceP = 33, kPlaceAbnt = 97, kPlaceYen = 132, kPlaceKeypadEqual = 125,
-                  kPlaceKeypadParenLeft = 187, kPlaceKeypadParenRight = 188, kPlaceAbntKeypadPeriod = 129;
+                  kPlaceKeypadParenLeft = 187, kPlaceKeypadParenRight = 188, kPlaceAbntKeypadPeriod = 129, kPlacePrint = 107;
 
 struct PlaceCase {
     const char* what;
@@ -304,6 +304,8 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"keypad = as X gives it", Qt::Key_Equal, Qt::NoModifier, kPlaceKeypadEqual, 146},
         PlaceCase{"keypad (", Qt::Key_ParenLeft, Qt::NoModifier, kPlaceKeypadParenLeft, 0},
         PlaceCase{"keypad )", Qt::Key_ParenRight, Qt::NoModifier, kPlaceKeypadParenRight, 0},
+        PlaceCase{"Print", Qt::Key_Print, Qt::NoModifier, kPlacePrint, 44},
+        PlaceCase{"Alt Print is SysRq", Qt::Key_SysReq, Qt::AltModifier, kPlacePrint, 44},
         // Keys that are the same on every layout.
         PlaceCase{"F1", Qt::Key_F1, Qt::NoModifier, kPlaceF1, 112},
         PlaceCase{"F12", Qt::Key_F12, Qt::NoModifier, kPlaceF12, 123},
