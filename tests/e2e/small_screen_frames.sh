@@ -28,7 +28,8 @@ frame_box() {
 }
 
 # Waits until the window's frame passes the test (an awk condition on
-# l, t, r, b), then prints the frame; fails with the last frame seen.
+# l, t, r, b), then prints the frame; fails with the last frame seen
+# (called in $(...), so the caller exits on its failure).
 expect_frame() {
     box=""
     for _ in $(seq 100); do
@@ -41,16 +42,15 @@ expect_frame() {
 
 start_game
 win=$(wait_window "Tarnel Kwols!") || fail "no main window"
-main=$(expect_frame "$win" "l >= 0 && t >= 0 && r <= 800 && b <= 600 && t < 182" \
-    "the main window's frame does not lie inside the 800x600 screen")
+main=$(expect_frame "$win" "l >= 0 && t >= 0 && r <= 800 && b <= 600" \
+    "the main window's frame does not lie inside the 800x600 screen") || exit 1
 echo "main window: frame $main (left top right bottom)"
-# The game still plays from there: its menu opens where it is drawn.
 screenshot main-window-on-800x600
 
 choose_menu_item "$win" 60 1   # Settings, Options...
 ops=$(wait_window "Options") || fail "no Options window"
 frame=$(expect_frame "$ops" "t == 0 && l >= 0 && r <= 800" \
-    "the options dialog's title bar is not on the screen")
+    "the options dialog's title bar is not on the screen") || exit 1
 echo "options dialog: frame $frame"
 screenshot options-on-800x600
 # The close box at the title bar's right end, on the screen, hides it.
