@@ -212,8 +212,8 @@ void TForm::Show()
     // client area stands at the place.)
     if (positioned_) {
         if (QWindow* shown = window_->windowHandle()) shown->setFramePosition(place);
-        // Shown before any other window, the first one's frame size comes
-        // only now.
+        // The first window shown had no frame to go by above: its frame's
+        // size comes from the window manager after this.
         static_cast<FormWindow*>(window_)->FitFrameOnceFramed(place);
     }
     // The window opens with the first control of its tab order focused.
