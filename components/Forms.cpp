@@ -11,23 +11,8 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 #include <utility>
-
-class FormWindow : public QMainWindow {
-public:
-    explicit FormWindow(TForm* form) : form_(form) {}
-
-protected:
-    void closeEvent(QCloseEvent* event) override
-    {
-        // The close box does what Close does; the window hides itself.
-        event->ignore();
-        form_->CloseRequested();
-    }
-
-private:
-    TForm* form_;
-};
 
 namespace {
 
@@ -78,6 +63,57 @@ QPoint InsideScreen(QPoint place, QSize frameSize)
 }
 
 }  // namespace
+
+// A form's window. Where its frame's place was asked for before the window
+// manager had framed it, the whole frame is kept inside the screen once its
+// size is known.
+class FormWindow : public QMainWindow {
+public:
+    explicit FormWindow(TForm* form) : form_(form) {}
+
+    // The frame was asked to stand at place; checked again once framed.
+    void FitFrameOnceFramed(QPoint place) { placeToFit_ = place; }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QMainWindow::event(event);
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowActivate: FitFrame(); break;
+        case QEvent::Hide: placeToFit_.reset(); break;
+        default: break;
+        }
+        return handled;
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        // The close box does what Close does; the window hides itself.
+        event->ignore();
+        form_->CloseRequested();
+    }
+
+private:
+    // The frame's size is known once the window manager has told it; the
+    // window may not stand at its place yet, so the place asked for is the
+    // one kept inside.
+    void FitFrame()
+    {
+        if (!placeToFit_) return;
+        const QMargins frame = FrameOf(*this);
+        if (frame.isNull()) return;
+        const QPoint asked = *std::exchange(placeToFit_, std::nullopt);
+        const QPoint inside = InsideScreen(asked, size().grownBy(frame));
+        if (inside == asked) return;
+        if (QWindow* shown = windowHandle()) shown->setFramePosition(inside);
+    }
+
+    TForm* form_;
+    std::optional<QPoint> placeToFit_;
+};
 
 TForm::TForm(TComponent* owner, QString name)
     : TWinControl(nullptr, std::move(name), new FormWindow(this), owner), realized_(!NewWindowsWait())
@@ -174,8 +210,12 @@ void TForm::Show()
     // manager places a window at a requested position; Qt asks for that of
     // a shown window. (Without a window manager there is no frame: the
     // client area stands at the place.)
-    if (positioned_)
+    if (positioned_) {
         if (QWindow* shown = window_->windowHandle()) shown->setFramePosition(place);
+        // The first window shown had no frame to go by above: its frame's
+        // size comes from the window manager after this.
+        static_cast<FormWindow*>(window_)->FitFrameOnceFramed(place);
+    }
     // The window opens with the first control of its tab order focused.
     if (QWidget* first = FirstTabStop()) first->setFocus(Qt::ActiveWindowFocusReason);
     if (OnShow) HandleEvent([this] { OnShow(this); });

@@ -22,6 +22,9 @@ std::uint16_t VirtualKeyOf(int key, Qt::KeyboardModifiers modifiers)
         case Qt::Key_Slash: return vk::Divide;
         case Qt::Key_Period:
         case Qt::Key_Comma: return vk::Decimal;
+        case Qt::Key_Equal: return 146;
+        case Qt::Key_ParenLeft:
+        case Qt::Key_ParenRight: return 0;  // not the digit keys 9 and 0
         default: break;  // with Num Lock off the keypad gives cursor keys, below
         }
     }
@@ -171,9 +174,37 @@ std::uint16_t VirtualKeyOfSymbol(xkb_keysym_t symbol)
 {
     if (symbol >= XKB_KEY_a && symbol <= XKB_KEY_z) return LetterCode(symbol);
     if (const std::uint16_t code = DigitCode(symbol)) return code;
-    if (const std::uint16_t code = PunctuationCode(symbol)) return code;
-    return symbol == XKB_KEY_less ? 226 : 0;  // the extra key beside the left Shift
+    return PunctuationCode(symbol);
 }
+
+// Keys that have one code by their place whatever the layout puts on them
+// and whatever is held: the codes of the classic table of PC scan codes
+// for the keys that the US keyboard lacks, Print Screen (which Alt makes
+// SysRq), and none for the keypad's parentheses.
+struct PlaceCode {
+    quint32 place;  // X11 / evdev key code
+    std::uint16_t code;
+};
+constexpr PlaceCode kPlaceCodes[] = {
+    {94, 226},   // the key beside the left Shift (ISO keyboards)
+    {97, 193},   // the key left of the right Shift: ABNT2 "/?", JIS "ろ"
+    {132, 223},  // the JIS yen key left of Backspace
+    {129, 194},  // the ABNT2 keypad's "." beside its "+"
+    {125, 146},  // keypad "="
+    {187, 0},    // keypad "("
+    {188, 0},    // keypad ")"
+    {107, 44},   // Print Screen, also with Alt (SysRq)
+};
+
+const PlaceCode* PlaceCodeAt(quint32 place)
+{
+    for (const PlaceCode& fixed : kPlaceCodes)
+        if (fixed.place == place) return &fixed;
+    return nullptr;
+}
+
+// Of the keys above, those of the letter, digit and punctuation block.
+bool InBlockByPlace(quint32 place) { return place == 94 || place == 97 || place == 132; }
 
 // What a key of a Latin layout shows that has a code of its own.
 std::uint16_t CharacterCode(const LayoutKey& key)
@@ -251,6 +282,7 @@ private:
 
 std::uint16_t VirtualKeyAtPlace(quint32 nativeScanCode)
 {
+    if (InBlockByPlace(nativeScanCode)) return PlaceCodeAt(nativeScanCode)->code;
     xkb_keymap* keymap = UsKeymap();
     if (!keymap || nativeScanCode == 0) return 0;
     const xkb_keysym_t* symbols = nullptr;
@@ -272,12 +304,16 @@ std::map<quint32, std::uint16_t> VirtualKeysOfLayout(const std::vector<LayoutKey
     std::map<std::uint16_t, quint32> placeOfCharacter;
     std::vector<quint32> byPlace;
     for (const LayoutKey* key : block) {
-        if (const std::uint16_t code = CharacterCode(*key)) {
-            codes[key->place] = code;
-            placeOfCharacter.emplace(code, key->place);
-        } else {
-            byPlace.push_back(key->place);
+        if (InBlockByPlace(key->place)) {
+            codes[key->place] = VirtualKeyAtPlace(key->place);
+            continue;
         }
+        // A second key showing a character already seen goes by its place.
+        const std::uint16_t code = CharacterCode(*key);
+        if (code && placeOfCharacter.emplace(code, key->place).second)
+            codes[key->place] = code;
+        else
+            byPlace.push_back(key->place);
     }
     for (const quint32 place : byPlace) {
         std::uint16_t code = VirtualKeyAtPlace(place);
@@ -295,6 +331,7 @@ std::map<quint32, std::uint16_t> VirtualKeysOfLayout(const std::vector<LayoutKey
 std::uint16_t VirtualKeyOf(const QKeyEvent& event)
 {
     const int key = event.key();
+    if (const PlaceCode* fixed = PlaceCodeAt(event.nativeScanCode())) return fixed->code;
     // The keypad goes by its Qt key, which says whether Num Lock is on.
     if (!(event.modifiers() & Qt::KeypadModifier)) {
         static ServerLayout layout;

@@ -30,7 +30,9 @@ std::uint16_t VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
 std::uint16_t VirtualKeyOf(const QKeyEvent& event);
 // The code of the US layout's key at a platform key code (an X11 / evdev
 // key code, as Qt's native scan code gives it): letters, digits and
-// punctuation keys; 0 for every other key.
+// punctuation keys, and the block's keys that the US keyboard lacks by
+// the codes of their places (226 beside the left Shift, 193 left of the
+// right Shift, 223 the JIS yen key); 0 for every other key.
 std::uint16_t VirtualKeyAtPlace(quint32 nativeScanCode);
 
 // A key of a keyboard layout: its platform key code and the symbols (X
@@ -47,7 +49,10 @@ struct LayoutKey {
 // 190, semicolon 186, ...). A key showing none of these goes by its place,
 // unless a key showing that place's character has its code; then it takes
 // the code of that key's place (German: "-" where US has "/" is 189, so
-// "ß" where US has "-" takes 191). Empty for a layout whose letters are
-// not Latin: its keys all go by their places.
+// "ß" where US has "-" takes 191); so does a second key showing what
+// another one shows. The keys that the US keyboard lacks keep the codes
+// of their places whatever they show. No two keys share a code. Empty
+// for a layout whose letters are not Latin: its keys all go by their
+// places.
 std::map<quint32, std::uint16_t> VirtualKeysOfLayout(const std::vector<LayoutKey>& keys);
 TShiftState ShiftStateOf(Qt::KeyboardModifiers modifiers);

@@ -125,12 +125,14 @@ void DeviateWhenPositive(std::int8_t& speed, int fastest)
 
 // A wall bounce changes the horizontal speed towards either side alike,
 // by its mirror image while the ball moves left: a ball that changed only
-// on its way right came slower to player 2 than to player 1.
+// on its way right came slower to player 2 than to player 1. A ball that
+// moves straight up or down goes neither way: nothing changes, and no
+// random number is drawn.
 void DeviateEitherWay(std::int8_t& speed, int fastest)
 {
-    if (speed >= 0)
+    if (speed > 0)
         speed = Deviated(speed, fastest);
-    else
+    else if (speed < 0)
         speed = static_cast<std::int8_t>(-Deviated(-int{speed}, fastest));
 }
 
@@ -142,10 +144,12 @@ void BounceOffWalls(TForm1& f)
     DeviateEitherWay(BallSpeedX, kFastestX);
 }
 
-// A paddle is hit when the ball's top lies within its span, ends included.
-bool WithinSpan(const TControl& paddle, int ballTop)
+// A paddle is hit where it is drawn: when the ball's box and the paddle's
+// overlap in height.
+bool OverlapsInHeight(const TControl& paddle, const TControl& ball)
 {
-    return ballTop >= paddle.Top() && std::int64_t{paddle.Top()} + paddle.Height() >= ballTop;
+    return ball.Top() < std::int64_t{paddle.Top()} + paddle.Height() &&
+           std::int64_t{ball.Top()} + ball.Height() > paddle.Top();
 }
 
 void BounceOffPaddle()
@@ -160,15 +164,14 @@ void BounceOffPaddle()
 // covers it, and a computer paddle always does.
 void BounceOffPaddles(TForm1& f)
 {
-    const int top = f.Ball->Top();
-    if (BallSpeedX < 0 && FromLeft(f) <= kPaddleZone && WithinSpan(*f.Paddle1, top)) BounceOffPaddle();
-    if (BallSpeedX > 0 && FromRight(f) <= kPaddleZone && WithinSpan(*f.Paddle2, top)) BounceOffPaddle();
+    if (BallSpeedX < 0 && FromLeft(f) <= kPaddleZone && OverlapsInHeight(*f.Paddle1, *f.Ball)) BounceOffPaddle();
+    if (BallSpeedX > 0 && FromRight(f) <= kPaddleZone && OverlapsInHeight(*f.Paddle2, *f.Ball)) BounceOffPaddle();
 }
 
 // A move that would carry the ball beyond the top or bottom edge ends at
 // that edge, where the next step's wall test sends it back: the ball is
-// drawn whole inside the field, and a paddle's span test never sees it
-// beside the field.
+// drawn whole inside the field, and a paddle's test never sees it beside
+// the field.
 void MoveBall(TForm1& f)
 {
     std::int64_t top = std::int64_t{f.Ball->Top()} + BallSpeedY;

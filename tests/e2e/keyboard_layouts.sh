@@ -6,6 +6,7 @@
 # captured in "Select Key" is known by its place and moves the paddle after
 # OK, and no other key does.
 # de: a letter key is the letter it shows (Z is where US has Y).
+# br: a key captured as "ç" is not also the ABNT2 "/" key.
 # us(dvorak), fr: a punctuation key has its own code, not the one of the US
 # letter at its place; the keypad entries of the key lists and the special
 # keys Refresh, Stop and right Super give their own codes.
@@ -16,7 +17,7 @@ set -u
 
 # X key codes of some places on a PC keyboard.
 Q=24 W=25 E=26 A=38 K=45 L=46 Y_PLACE=29 Z_PLACE=52 X_PLACE=53 M_PLACE=58 COMMA=59 SEMICOLON=47 GRAVE=49
-MUTE=121 REFRESH=181 STOP=136 SUPER_LEFT=133 SUPER_RIGHT=134
+MUTE=121 REFRESH=181 STOP=136 SUPER_LEFT=133 SUPER_RIGHT=134 ABNT_SLASH=97 RIGHT_ALT=108
 
 # Whether the X server's keyboard has this key symbol.
 keymap_has() { xkbcomp -xkb "$DISPLAY" - 2>/dev/null | grep -q "$1"; }
@@ -145,6 +146,23 @@ fr)
     expect_paddles_soon refresh-stop 136 116
     keys $SUPER_RIGHT $SUPER_RIGHT
     expect_paddles_soon right-super 136 156
+    ;;
+br)
+    keymap_has ccedilla || fail "the keyboard is not Brazilian"
+    # Player 1 up becomes "ç" (where US has ";"), captured in Select Key.
+    # The ABNT2 "/" key left of the right Shift is a key of its own: it
+    # moves nothing, alone or with AltGr; "ç" moves the paddle again.
+    open_options
+    show_page 1
+    capture_key 40 236 $SEMICOLON
+    options_ok
+    keys $SEMICOLON
+    expect_paddles_soon cedilla 116 136
+    keys $ABNT_SLASH
+    xdotool keydown $RIGHT_ALT key $ABNT_SLASH keyup $RIGHT_ALT
+    expect_paddles_soon slash-moves-nothing 116 136
+    keys $SEMICOLON
+    expect_paddles_soon cedilla-again 96 136
     ;;
 *) fail "no checks for layout $1" ;;
 esac

@@ -152,7 +152,32 @@ INSTANTIATE_TEST_SUITE_P(
                       // Beside the field (only a test puts it there): back
                       // in by its speed.
                       WallCase{-50, -1, -9, -1, 9, -41}, WallCase{400, -1, 9, -1, -9, 391},
-                      WallCase{0, 1, -3, 1, 3, 3}));
+                      WallCase{0, 1, -3, 1, 3, 3},
+                      // straight up or down: the horizontal speed stays 0
+                      WallCase{0, 0, -3, 0, 3, 3}, WallCase{343, 0, 5, 0, -5, 338}));
+
+// A wall bounce draws a random number only when it changes the horizontal
+// speed: a ball that moves straight up or down takes none of the sequence
+// that the serves and other bounces share.
+TEST_F(Match, WallBounceDrawsOnlyWhenItChangesTheHorizontalSpeed)
+{
+    struct Case {
+        int top, speedX, speedY;
+        bool draws;
+    };
+    const Case cases[] = {{0, 0, -3, false}, {343, 0, 5, false}, {0, 20, -3, true}, {343, -20, 5, true},
+                          {150, 20, 3, false}};
+    Testing::RestartRandom();
+    const std::int32_t first = Random(1 << 30);
+    for (const Case& c : cases) {
+        Paddles(kAway, kAway);
+        TickCounter = 0;
+        Testing::RestartRandom();
+        Ball(300, c.top, c.speedX, c.speedY);
+        Step();
+        EXPECT_EQ(Random(1 << 30) != first, c.draws) << "top " << c.top << " speed " << c.speedX;
+    }
+}
 
 // Towards either side alike: a speed that changed only on the way right
 // brought player 2 the slower balls.
@@ -176,7 +201,7 @@ TEST_F(Match, WallBounceChangesTheHorizontalSpeedAtRandomEitherWay)
     }
 }
 
-// ---- Paddles: fixed zones, spans with both ends included ----
+// ---- Paddles: fixed zones; hit where the ball and the paddle overlap ----
 
 struct PaddleCase {
     int left, top;
@@ -209,11 +234,20 @@ INSTANTIATE_TEST_SUITE_P(
                       // edge 26 pixels or less from the right edge
                       PaddleCase{-16, 150, 136, true}, PaddleCase{642, 150, 136, true},
                       PaddleCase{641, 150, 136, false}, PaddleCase{684, 150, 136, true},
-                      // span ends: top .. top + height
-                      PaddleCase{10, 136, 136, true}, PaddleCase{10, 196, 136, true},
-                      PaddleCase{10, 135, 136, false}, PaddleCase{10, 197, 136, false},
-                      PaddleCase{660, 136, 136, true}, PaddleCase{660, 196, 136, true},
-                      PaddleCase{660, 135, 136, false}, PaddleCase{660, 197, 136, false}));
+                      // Where the ball (17 high) and the paddle (136 to
+                      // 196) overlap in height, both sides alike: the ball's
+                      // top 1 to 16 pixels above the paddle's top is drawn
+                      // over the paddle; a ball whose top is at the
+                      // paddle's bottom is drawn wholly below it.
+                      PaddleCase{10, 136, 136, true}, PaddleCase{10, 135, 136, true},
+                      PaddleCase{10, 120, 136, true}, PaddleCase{10, 119, 136, false},
+                      PaddleCase{10, 195, 136, true}, PaddleCase{10, 196, 136, false},
+                      PaddleCase{660, 136, 136, true}, PaddleCase{660, 135, 136, true},
+                      PaddleCase{660, 120, 136, true}, PaddleCase{660, 119, 136, false},
+                      PaddleCase{660, 195, 136, true}, PaddleCase{660, 196, 136, false},
+                      // a paddle at the bottom edge, on both sides
+                      PaddleCase{20, 284, 300, true}, PaddleCase{650, 284, 300, true},
+                      PaddleCase{20, 283, 300, false}, PaddleCase{650, 283, 300, false}));
 
 TEST_F(Match, WallBounceHoldsTheHorizontalSpeedWhereNoStepCrossesAPaddleZone)
 {

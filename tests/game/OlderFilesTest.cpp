@@ -9,11 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -216,4 +218,90 @@ TEST_F(ProgramFolder, MainWindowCreationTidiesTheProgramFolder)
     EXPECT_EQ(Application->Location(), folder);
     EXPECT_EQ(Entries(), (QStringList{"old"}));
     EXPECT_EQ(Entries(QStringLiteral("old")), (QStringList{"TarnelKwols"}));
+}
+
+// The running program's own file stays where it is, whatever older name it
+// bears: moved into "old", the next start by the same path would fail. The
+// other older names are moved as ever.
+struct RunningProgramCase {
+    const char* name;
+    const char* ownName;  // the running program's entry
+    bool viaLink;         // the entry is a link to the program's file
+    bool identified;      // device and inode known; else only the file name
+    QStringList stays;    // what is left beside "old"
+    friend void PrintTo(const RunningProgramCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class RunningProgram : public ProgramFolder, public ::testing::WithParamInterface<RunningProgramCase> {};
+
+TEST_P(RunningProgram, OwnFileStaysAndTheOthersMove)
+{
+    const RunningProgramCase& c = GetParam();
+    const QString own = QString::fromUtf8(c.ownName);
+    for (const QString& name : OlderProgramNames())
+        if (name != own) MakeFile(name, name.toUtf8());
+    MakeFile(QStringLiteral("program"), "running program\n");
+    if (c.viaLink)
+        ASSERT_TRUE(QFile::link(folder + QStringLiteral("program"), folder + own));
+    else
+        ASSERT_TRUE(QFile::rename(folder + QStringLiteral("program"), folder + own));
+
+    ProgramFile running;
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder + own).constData(), &status), 0);
+    running.identified = c.identified;
+    if (c.identified) {
+        running.device = status.st_dev;
+        running.inode = status.st_ino;
+    } else {
+        running.name = own;
+    }
+    MoveOlderProgramFiles(folder, running);
+
+    EXPECT_EQ(Entries(), c.stays);
+    QFile kept(folder + own);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("running program\n"));
+    QStringList moved = OlderProgramNames();
+    moved.removeAll(own);
+    moved.sort();
+    EXPECT_EQ(Entries(QStringLiteral("old")), moved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, RunningProgram,
+    ::testing::Values(
+        RunningProgramCase{"OwnNameIsTheFirstOlderName", "tarnelkwols", false, true, {"old", "tarnelkwols"}},
+        RunningProgramCase{"OwnNameIsTheLastOlderName", "TarnelKwols-0.9BETA", false, true,
+                           {"TarnelKwols-0.9BETA", "old"}},
+        // Started through a link of an older name: the link stays too.
+        RunningProgramCase{"LinkToTheProgram", "TarnelKwols", true, true, {"TarnelKwols", "old", "program"}},
+        // Without /proc the name alone tells.
+        RunningProgramCase{"OnlyTheFileNameKnown", "tarnelkwols", false, false, {"old", "tarnelkwols"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProgramFolder, AFileOfTheSameContentButNotTheProgramIsMoved)
+{
+    // A copy of the program is another file: only the running one stays.
+    MakeFile(QStringLiteral("tarnelkwols"), "running program\n");
+    MakeFile(QStringLiteral("TarnelKwols"), "running program\n");
+    ProgramFile running;
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(folder + QStringLiteral("tarnelkwols")).constData(), &status), 0);
+    running.identified = true;
+    running.device = status.st_dev;
+    running.inode = status.st_ino;
+    MoveOlderProgramFiles(folder, running);
+    EXPECT_EQ(Entries(), (QStringList{"old", "tarnelkwols"}));
+    EXPECT_EQ(Entries(QStringLiteral("old")), (QStringList{"TarnelKwols"}));
+}
+
+TEST(RunningProgramFile, IsTheFileThisProcessRuns)
+{
+    const ProgramFile running = RunningProgramFile();
+    ASSERT_TRUE(running.identified);
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(QCoreApplication::applicationFilePath()).constData(), &status), 0);
+    EXPECT_EQ(running.device, status.st_dev);
+    EXPECT_EQ(running.inode, status.st_ino);
 }

@@ -229,7 +229,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CodeCase{Qt::Key_Slash, Qt::KeypadModifier, 111},
                       CodeCase{Qt::Key_Backspace, Qt::NoModifier, 8}, CodeCase{Qt::Key_Tab, Qt::NoModifier, 9},
                       CodeCase{Qt::Key_Return, Qt::NoModifier, 13}, CodeCase{Qt::Key_Enter, Qt::KeypadModifier, 13},
-                      CodeCase{Qt::Key_Escape, Qt::NoModifier, 27}, CodeCase{Qt::Key_Space, Qt::NoModifier, 32}));
+                      CodeCase{Qt::Key_Escape, Qt::NoModifier, 27}, CodeCase{Qt::Key_Space, Qt::NoModifier, 32},
+                      // the keypad's "=" is not the main block's; its
+                      // parentheses are not the digit keys 9 and 0
+                      CodeCase{Qt::Key_Equal, Qt::KeypadModifier, 146},
+                      CodeCase{Qt::Key_ParenLeft, Qt::KeypadModifier, 0},
+                      CodeCase{Qt::Key_ParenRight, Qt::KeypadModifier, 0}));
 
 // X11 key codes of some places on a PC keyboard.
 constexpr quint32 kPlaceQ = 24, kPlaceA = 38, kPlaceY = 29, kPlaceZ = 52, kPlace1 = 10, kPlaceSemicolon = 47,
@@ -238,7 +243,9 @@ constexpr quint32 kPlaceQ = 24, kPlaceA = 38, kPlaceY = 29, kPlaceZ = 52, kPlace
                   kPlaceDelete = 119, kPlaceMute = 121, kPlaceKeypad8 = 80, kPlaceUp = 111, kPlaceRefresh = 181,
                   kPlaceStop = 136, kPlaceSuperLeft = 133, kPlaceSuperRight = 134, kPlaceW = 25, kPlaceE = 26,
                   kPlaceX = 53, kPlaceM = 58, kPlaceComma = 59, kPlacePeriod = 60, kPlaceEqual = 21,
-                  kPlaceBracketRight = 35, kPlaceBackslash = 51, kPlace2 = 11, kPlace4 = 13, kPlace6 = 15;
+                  kPlaceBracketRight = 35, kPlaceBackslash = 51, kPlace2 = 11, kPlace4 = 13, kPlace6 = 15,
+                  kPlaceP = 33, kPlaceAbnt = 97, kPlaceYen = 132, kPlaceKeypadEqual = 125,
+                  kPlaceKeypadParenLeft = 187, kPlaceKeypadParenRight = 188, kPlaceAbntKeypadPeriod = 129, kPlacePrint = 107;
 
 struct PlaceCase {
     const char* what;
@@ -281,6 +288,24 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"de a umlaut", Qt::Key_Adiaeresis, Qt::NoModifier, kPlaceApostrophe, 222},
         PlaceCase{"de AltGr Q", Qt::Key_At, Qt::GroupSwitchModifier, kPlaceQ, 81},
         PlaceCase{"key beside left Shift", Qt::Key_Less, Qt::NoModifier, kPlaceLess, 226},
+        // The keys that the US keyboard lacks: one code by place, whatever
+        // they show and whatever is held.
+        PlaceCase{"br key beside left Shift", Qt::Key_Backslash, Qt::NoModifier, kPlaceLess, 226},
+        PlaceCase{"br ABNT2 slash", Qt::Key_Slash, Qt::NoModifier, kPlaceAbnt, 193},
+        PlaceCase{"br ABNT2 slash with Shift", Qt::Key_Question, Qt::ShiftModifier, kPlaceAbnt, 193},
+        PlaceCase{"br ABNT2 slash with AltGr", Qt::Key_degree, Qt::GroupSwitchModifier, kPlaceAbnt, 193},
+        PlaceCase{"jp ro key", Qt::Key_Backslash, Qt::NoModifier, kPlaceAbnt, 193},
+        PlaceCase{"jp ro key with Shift", Qt::Key_Underscore, Qt::ShiftModifier, kPlaceAbnt, 193},
+        PlaceCase{"jp yen key", Qt::Key_Backslash, Qt::NoModifier, kPlaceYen, 223},
+        PlaceCase{"jp yen key with Shift", Qt::Key_Bar, Qt::ShiftModifier, kPlaceYen, 223},
+        PlaceCase{"br keypad period", Qt::Key_Period, Qt::KeypadModifier, kPlaceAbntKeypadPeriod, 194},
+        // The keypad's "=" and parentheses are not the main block's keys.
+        PlaceCase{"keypad =", Qt::Key_Equal, Qt::KeypadModifier, kPlaceKeypadEqual, 146},
+        PlaceCase{"keypad = as X gives it", Qt::Key_Equal, Qt::NoModifier, kPlaceKeypadEqual, 146},
+        PlaceCase{"keypad (", Qt::Key_ParenLeft, Qt::NoModifier, kPlaceKeypadParenLeft, 0},
+        PlaceCase{"keypad )", Qt::Key_ParenRight, Qt::NoModifier, kPlaceKeypadParenRight, 0},
+        PlaceCase{"Print", Qt::Key_Print, Qt::NoModifier, kPlacePrint, 44},
+        PlaceCase{"Alt Print is SysRq", Qt::Key_SysReq, Qt::AltModifier, kPlacePrint, 44},
         // Keys that are the same on every layout.
         PlaceCase{"F1", Qt::Key_F1, Qt::NoModifier, kPlaceF1, 112},
         PlaceCase{"F12", Qt::Key_F12, Qt::NoModifier, kPlaceF12, 123},
@@ -466,7 +491,28 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{"de",
                    "",
                    {{kPlaceY, 90}, {kPlaceZ, 89}, {kPlaceSlash, 189}, {kPlaceMinus, 191}, {kPlaceSemicolon, 186},
-                    {kPlaceApostrophe, 222}, {kPlaceBracketLeft, 219}, {kPlaceComma, 188}, {kPlaceLess, 226}}}));
+                    {kPlaceApostrophe, 222}, {kPlaceBracketLeft, 219}, {kPlaceComma, 188}, {kPlaceLess, 226}}},
+        // Brazilian ABNT2: ";" where US has "/", so "ç" (where US has ";")
+        // takes 191; the "/" key left of the right Shift is 193 and the
+        // "\" key beside the left Shift 226, by their places.
+        LayoutCase{"br",
+                   "",
+                   {{kPlaceSemicolon, 191}, {kPlaceSlash, 186}, {kPlaceAbnt, 193}, {kPlaceLess, 226},
+                    {kPlaceBackslash, 221}, {kPlaceBracketRight, 219}, {kPlaceBracketLeft, 220},
+                    {kPlaceApostrophe, 192}, {kPlaceGrave, 222}, {kPlaceQ, 81}}},
+        // Japanese: "@", "[" and "]" one place on from US; the ro and yen
+        // keys by their places, though both show "\".
+        LayoutCase{"jp",
+                   "",
+                   {{kPlaceBracketLeft, 220}, {kPlaceBracketRight, 219}, {kPlaceBackslash, 221},
+                    {kPlaceAbnt, 193}, {kPlaceYen, 223}, {kPlaceSemicolon, 186}, {kPlaceApostrophe, 222},
+                    {kPlaceEqual, 187}, {kPlaceMinus, 189}, {kPlaceGrave, 192}}},
+        // Colemak: letters moved, ";" where US has P; "-" twice (also
+        // beside the left Shift), that one by its place.
+        LayoutCase{"us",
+                   "colemak",
+                   {{kPlaceQ, 81}, {kPlaceE, 70}, {kPlaceP, 186}, {kPlaceSemicolon, 79}, {kPlaceMinus, 189},
+                    {kPlaceLess, 226}}}));
 
 TEST(LayoutCodes, ALayoutOfAnotherScriptGoesByPlace)
 {
