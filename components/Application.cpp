@@ -160,8 +160,6 @@ void RunMessageBox(QMessageBox& box, const QString& title, const QString& text)
 {
     box.setWindowTitle(title);
     SetBoxText(box, text);
-    // Real-window tests read what the box says from its X11 window role.
-    if (qEnvironmentVariableIsSet("TK_TEST_BOX_TEXT_AS_ROLE")) box.setWindowRole(text);
     box.exec();
 }
 
