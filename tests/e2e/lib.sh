@@ -61,11 +61,12 @@ focus_window() {
 wait_idle() { /usr/bin/python3 "$E2E/sync_window.py" "$1" "$DEADLINE"; }
 
 # Ids of the game's pop-ups on the screen: menus, and the lists that
-# drop down from a field. They are the windows that bypass the window
-# manager ("override redirect").
+# drop down from a field. They are the game's windows that bypass the
+# window manager ("override redirect").
 _popups_shown() {
     for _popup in $(xdotool search --onlyvisible --pid "$GAME_PID" "" 2>/dev/null); do
-        xwininfo -id "$_popup" 2>/dev/null | grep -q 'Override Redirect State: yes' && echo "$_popup"
+        xprop -id "$_popup" _NET_WM_PID 2>/dev/null | grep -q "= $GAME_PID\$" &&
+            xwininfo -id "$_popup" 2>/dev/null | grep -q 'Override Redirect State: yes' && echo "$_popup"
     done
 }
 _menu_shown() { [ -n "$(_popups_shown)" ]; }
@@ -144,4 +145,7 @@ read_boxes() {
 
 # Prints the text of the shown box with this title, as a screen reader
 # reads it, once the box is there.
-box_text() { /usr/bin/python3 "$E2E/box_text.py" "$1" "$DEADLINE"; }
+box_text() { /usr/bin/python3 "$E2E/accessible.py" box-text "$1" "$DEADLINE"; }
+
+# Prints the items of the lists in the window with this title, one a line.
+list_items() { /usr/bin/python3 "$E2E/accessible.py" list-items "$1"; }
