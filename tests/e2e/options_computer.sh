@@ -17,7 +17,8 @@ open_options
 show_page 2
 click_page 73 270            # P2Auto
 click_page 130 340           # P2IQ
-xdotool key End; sleep 0.3   # "Very High"
+xdotool key End               # "Very High"
+wait_idle "$OPS" || fail "the Options window did not answer End"
 import -window "$OPS" "$SHOTS/player2-computer.png"
 click_cancel
 expect_hidden "Options"
@@ -26,18 +27,19 @@ expect_hidden "Options"
 # tick): the computer's paddle comes down from 36 to meet it.
 focus_game "$MAIN"
 click_at "$MAIN" 343 $((MENU_HEIGHT + 380))   # Play!
+# Each frame until the computer's paddle is down: player 1's stays.
 frames=0
 right=36
-while [ "$frames" -lt 25 ] && [ "$right" -lt 96 ]; do
-    sleep 0.2
+computer_came_down() {
     shoot_game "rally-$frames"
     right=$(paddle_top "rally-$frames" right)
     left=$(paddle_top "rally-$frames" left)
     [ "$left" = 136 ] || fail "frame $frames: player 1's paddle moved to $left"
     echo "frame $frames: computer paddle at $right"
     frames=$((frames + 1))
-done
-[ "$right" -ge 96 ] || fail "the computer's paddle stayed at $right"
+    [ -n "$right" ] && [ "$right" -ge 96 ]
+}
+wait_for computer_came_down || fail "the computer's paddle stayed at $right"
 
 choose_menu_item "$MAIN" 20 4   # File, Exit
 expect_exit_code 0

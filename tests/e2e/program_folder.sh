@@ -19,9 +19,10 @@ before_root=$(listing "$root")
 had_root_old=no
 [ -e /old ] && had_root_old=yes
 
+read_boxes
 start_game "$folder/tarnel-kwols"
 win=$(wait_window "Tarnel Kwols!") || fail "no main window"
-sleep 0.5
+wait_idle "$win" || fail "the game did not answer after start-up"
 if [ "$had_root_old" = no ] && [ -e /old ]; then
     rmdir /old 2>/dev/null
     fail "start-up made /old"
@@ -30,9 +31,9 @@ fi
 [ "$(listing "$root")" = "$before_root" ] || fail "the folder above it changed: $(ls -A "$root")"
 
 update=$(open_update_window "$win") || fail "no update window"
-sleep 0.3
 check_for_updates "$update"
-sleep 1
+wait_for status_begins "Error" || fail "the updater did not refuse: $(list_items "Updating Tarnel Kwols")"
+list_items "Updating Tarnel Kwols"
 import -window "$update" "$SHOTS/update-refused.png"
 [ "$(listing "$folder")" = "$before_folder" ] || fail "the updater changed the program folder: $(ls -A "$folder")"
 [ -e /updates.txt ] && fail "the updater wrote /updates.txt"

@@ -51,8 +51,12 @@ open_update_window() {
     _update=$(wait_window "Updating Tarnel Kwols") && wait_idle "$_update" && echo "$_update"
 }
 
-# Whether the update window's status list has this line last.
+# Whether the update window's status list has this line last, or a last
+# line that begins so.
 status_is() { [ "$(list_items "Updating Tarnel Kwols" 2>/dev/null | tail -n 1)" = "$1" ]; }
+status_begins() {
+    case "$(list_items "Updating Tarnel Kwols" 2>/dev/null | tail -n 1)" in "$1"*) return 0 ;; *) return 1 ;; esac
+}
 
 # Clicks "Check for updates".
 check_for_updates() { click_at "$1" 100 288; }
