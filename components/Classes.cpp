@@ -135,8 +135,9 @@ bool TakeModeAndGroup(int fd, const struct stat& old)
 bool ReplaceBeside(const QString& fileName, const QString& target, const QByteArray& bytes,
                    const struct stat* old = nullptr)
 {
-    // Unbuffered, so that a short write shows here: a buffered one that
-    // fails in commit() was seen to replace the file all the same.
+    // Unbuffered, so that a failed write shows here, before commit(): a
+    // buffered one may fail only inside commit(), which can still replace
+    // the file.
     QSaveFile file(target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) CannotCreate(fileName);
     // A short write is no error to Qt; the write of the rest tells why.

@@ -1,7 +1,7 @@
 #!/bin/sh
 # A loaded game's scores go on from the file: load 5:3, move both paddles
-# away, serve; the goal makes the scorer's label 6 or 4 (it went back to 1
-# before). A save right after the load gives the file back byte for byte.
+# away, serve; the goal makes the scorer's label 6 or 4 (not 1). A save
+# right after the load gives the file back byte for byte.
 # After New Game, Load and Escape load nothing: still 0:0.
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -51,7 +51,7 @@ for line in $want; do
 done
 
 # New Game, then Load and Escape: the dialog still names five-three.TKX,
-# which used to load again; the game stays at 0:0.
+# which must not load again; the game stays at 0:0.
 choose_menu_item "$win" 20 1   # File, New Game
 choose_menu_item "$win" 20 2   # File, Load
 dialog=$(wait_window "Open Tarnel Kwols Game") || fail "no open dialog"

@@ -1,8 +1,8 @@
 #!/bin/sh
 # Saving over a game file through the real dialog, in a game whose files
 # may hold 512 bytes at most (ulimit -f 1):
-# - typing "game" asks before game.TKX is replaced (it used to replace it
-#   silently); No writes nothing, Yes writes the game;
+# - typing "game" asks before game.TKX is replaced, never replaces it
+#   silently; No writes nothing, Yes writes the game;
 # - game.TKX with two hard links, saved with a 4 KB name, gives the error
 #   box and stays byte for byte as it was, with both its links.
 set -u

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The real program in a folder whose name is not valid UTF-8 (Latin-1's
-# 0xE9): start-up touches nothing, in that folder or elsewhere (it took "/"
-# for its folder and made /old), and the updater refuses with one line.
+# 0xE9): start-up touches nothing, in that folder or elsewhere (it does not
+# take "/" for its folder and make /old), and the updater refuses with one
+# line.
 set -u
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/update_lib.sh"

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The real program under a file-size limit of 0 saves a game: the error box
-# reports the failed write and the game goes on (it was killed with
-# SIGXFSZ, exit 153). Loading a named pipe or /dev/zero gives "Unable to
-# open file" at once (a pipe held the program in open(), /dev/zero ate the
+# reports the failed write and the game goes on (SIGXFSZ does not end it).
+# Loading a named pipe or /dev/zero gives "Unable to open file" at once (a
+# pipe does not hold the program in open(), /dev/zero does not eat the
 # memory); markup in a game file is shown as text. The game still ends
 # with exit code 0.
 set -u
