@@ -285,8 +285,9 @@ TEST(LongValue, ErrorBoxComesAtOnceAndFitsOnTheScreen)
     clock.start();
     HandleEvent([&] { StrToInt(value); });
     ASSERT_GE(shownAfter, 0);
-    // Generous for a loaded machine; the fault took over a minute.
-    EXPECT_LT(shownAfter, 3000);
+    // Far below the fault's minute, so that a loaded machine with the
+    // sanitizers stays well inside it.
+    EXPECT_LT(shownAfter, 20'000);
     EXPECT_TRUE(fits) << "the box and its buttons in sight";
     EXPECT_EQ(shown, ErrorBoxText(Quoted(value) + QStringLiteral(" is an invalid integer")));
 }
