@@ -5,7 +5,9 @@
     DEADLINE seconds (default 60) for it; exits 1 when none comes.
   accessible.py list-items TITLE
     prints the items of the lists in the shown window with this title, one
-    a line, as they stand now."""
+    a line, as they stand now.
+  accessible.py ready
+    returns once the accessibility registry answers."""
 import sys
 import time
 
@@ -75,6 +77,8 @@ def main():
         box_text(sys.argv[2], float(sys.argv[3]) if len(sys.argv) > 3 else 60)
     elif sys.argv[1] == "list-items":
         list_items(sys.argv[2])
+    elif sys.argv[1] == "ready":
+        Atspi.get_desktop(0).get_child_count()
     else:
         sys.exit(f"unknown command {sys.argv[1]}")
 

@@ -107,11 +107,14 @@ expect_exit_code() {
 }
 
 # Opens a menu of the main window's menu bar by its place and picks the
-# n-th item (1 = first) with the keyboard. The keys go out once the menu is
-# on the screen: from then on the menu takes them, in order.
+# n-th item (1 = first) with the keyboard. The click goes out once the game
+# has handled all before it (a click while a dialog is still closing is
+# lost), the keys once the menu is on the screen: from then on the menu
+# takes them, in order.
 choose_menu_item() {
     window=$1 menu_x=$2 n=$3
     wait_for _no_menu_shown || fail "a menu is still open"
+    wait_idle "$window" || fail "the game did not answer before its menu"
     click_at "$window" "$menu_x" 8
     wait_for _menu_shown || fail "the menu at x $menu_x did not open"
     for _ in $(seq "$n"); do xdotool key Down; done
@@ -141,6 +144,9 @@ confirm_name() {
 read_boxes() {
     dbus-send --session --dest=org.a11y.Bus /org/a11y/bus org.freedesktop.DBus.Properties.Set \
         string:org.a11y.Status string:IsEnabled variant:boolean:true || fail "no accessibility bus"
+    # The screen reader's registry is started on demand; the game finds it
+    # running.
+    /usr/bin/python3 "$E2E/accessible.py" ready || fail "no accessibility registry"
 }
 
 # Prints the text of the shown box with this title, as a screen reader

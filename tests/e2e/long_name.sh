@@ -34,12 +34,15 @@ game_file "$work/long.TKX" $((megabytes * 1000 * 1000))
 now_ms() { date +%s%3N; }
 
 # Loads a game file through the open dialog and sets took to the time from
-# the confirming Return to the File menu's answer to a click.
+# the confirming Return to the File menu's answer to a click, given once
+# the game has handled the load (a click while the dialog is still closing
+# is lost).
 time_menu_after_load() {
     choose_menu_item "$MAIN" 20 2   # File, Load
     type_name "Open Tarnel Kwols Game" "$1"
     confirmed=$(now_ms)
     wait_window_gone "Open Tarnel Kwols Game" || fail "the open dialog is still open"
+    wait_idle "$MAIN" || fail "the game did not answer after loading $1"
     click_at "$MAIN" 20 8           # File
     wait_for _menu_shown || fail "the File menu did not open after loading $1"
     took=$(($(now_ms) - confirmed))
