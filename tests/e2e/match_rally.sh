@@ -79,7 +79,9 @@ choose_menu_item "$win" 60 3   # Settings, Pause
 resumed() { shoot_game resumed; [ "$(ball_box resumed)" != "$(ball_box paused)" ]; }
 wait_for resumed || fail "the ball did not go on after Pause"
 
-# New Game during the rally: the ball waits in the middle for a serve.
+# New Game during the rally, paused again so that no goal can come first
+# on a slow machine: the ball waits in the middle for a serve.
+choose_menu_item "$win" 60 3   # Settings, Pause
 choose_menu_item "$win" 20 1   # File, New Game
 wait_idle "$win" || fail "the game did not answer New Game"
 shoot_game new-game
