@@ -82,7 +82,7 @@ protected:
         if (control && !window->isVisible()) return true;
         bool taken = false;
         static const TKeyEvent none;
-        const TKeyEvent& handler = !control ? none : press ? control->OnKeyDown : control->OnKeyUp;
+        const TKeyEvent& handler = control && press ? control->OnKeyDown : none;
         // A key without a code reaches no handler: as 0 it would match
         // every control key that was never given one.
         std::uint16_t key = VirtualKeyOf(*keyEvent);
@@ -160,8 +160,6 @@ void RunMessageBox(QMessageBox& box, const QString& title, const QString& text)
 {
     box.setWindowTitle(title);
     SetBoxText(box, text);
-    // Real-window tests read what the box says from its X11 window role.
-    if (qEnvironmentVariableIsSet("TK_TEST_BOX_TEXT_AS_ROLE")) box.setWindowRole(text);
     box.exec();
 }
 
@@ -218,9 +216,9 @@ void HandleEvent(const std::function<void()>& handler)
 
 namespace {
 
-// The message box, made for the first message and kept for the next ones:
-// a box of its own for each message left about 1.6 kB behind each time it
-// was closed from the keyboard. Freed with the application object.
+// One message box, made for the first message and kept for the next ones,
+// so that a box closed from the keyboard leaves nothing behind. Freed with
+// the application object.
 QMessageBox* sharedMessageBox = nullptr;
 bool sharedMessageBoxShowing = false;
 

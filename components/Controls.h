@@ -106,7 +106,6 @@ public:
     static TControl* FromWidget(QWidget* widget);
 
     TKeyEvent OnKeyDown;
-    TKeyEvent OnKeyUp;
 
     // Runs the control's waiting changes, in order.
     void Settle() const

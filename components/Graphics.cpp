@@ -72,20 +72,6 @@ std::vector<TColorName> MakeColorNames()
     return names;
 }
 
-// Letter case of ASCII letters ignored, as colour names are compared.
-bool SameNameAscii(const QString& text, const QString& name)
-{
-    if (text.size() != name.size()) return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t a = text[i].unicode();
-        char16_t b = name[i].unicode();
-        if (a >= u'a' && a <= u'z') a = char16_t(a - 32);
-        if (b >= u'a' && b <= u'z') b = char16_t(b - 32);
-        if (a != b) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 const std::vector<TColorName>& ColorNames()
@@ -105,6 +91,6 @@ TColor StringToColor(const QString& text)
 {
     const QString cut = text.left(255);
     for (const TColorName& entry : ColorNames())
-        if (SameNameAscii(cut, entry.name)) return entry.value;
+        if (SameTextAscii(cut, entry.name)) return entry.value;
     return StrToInt(cut);
 }

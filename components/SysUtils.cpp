@@ -1,7 +1,6 @@
 #include "components/SysUtils.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QThread>
 
 #include <algorithm>
@@ -158,26 +157,26 @@ bool ReadsAsNumber(const QString& text, bool& zero)
     return i == n;
 }
 
-// ASCII letters compared without case; no other folding.
-bool SameTextAscii(const QString& text, QLatin1String word)
+}  // namespace
+
+bool SameTextAscii(const QString& a, const QString& b)
 {
-    if (text.size() != word.size()) return false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t c = text[i].unicode();
-        if (c >= u'a' && c <= u'z') c = char16_t(c - 32);
-        if (c != char16_t(word[i].unicode())) return false;
+    if (a.size() != b.size()) return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= u'a' && x <= u'z') x = char16_t(x - 32);
+        if (y >= u'a' && y <= u'z') y = char16_t(y - 32);
+        if (x != y) return false;
     }
     return true;
 }
-
-}  // namespace
 
 bool StrToBool(const QString& text)
 {
     bool zero = false;
     if (ReadsAsNumber(text, zero)) return !zero;
-    if (SameTextAscii(text, QLatin1String("TRUE"))) return true;
-    if (SameTextAscii(text, QLatin1String("FALSE"))) return false;
+    if (SameTextAscii(text, QStringLiteral("TRUE"))) return true;
+    if (SameTextAscii(text, QStringLiteral("FALSE"))) return false;
     throw EConvertError(Quoted(text) + QStringLiteral(" is not a valid boolean."));
 }
 
@@ -294,11 +293,6 @@ int RunProgram(const QString& program, const QStringList& arguments, const RunOp
         if (errno != EINTR) return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool StartDetached(const QString& program, const QStringList& arguments)
-{
-    return QProcess::startDetached(program, arguments);
 }
 
 QString WrappableText(const QString& text)

@@ -72,6 +72,10 @@ QString UIntToStr(std::uint32_t value);
 std::int32_t StrToInt(const QString& text);
 bool TryStrToInt(const QString& text, std::int32_t& value);
 
+// Whether two texts are the same with the case of ASCII letters ignored;
+// every other character must match exactly (no other folding).
+bool SameTextAscii(const QString& a, const QString& b);
+
 // A real number (fraction and exponent optional) is true unless it is zero;
 // otherwise "TRUE" or "FALSE", ASCII case ignored.
 bool StrToBool(const QString& text);
@@ -115,9 +119,6 @@ struct RunOptions {
     QList<QPair<QByteArray, QByteArray>> environment;
 };
 int RunProgram(const QString& program, const QStringList& arguments, const RunOptions& options);
-
-// Starts a program in the background, not waited for; it outlives us.
-bool StartDetached(const QString& program, const QStringList& arguments = {});
 
 // Text shown where it wraps at blanks only (a box, a wrapping list): a
 // zero-width space after every 40 characters without a blank lets a long

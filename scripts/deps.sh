@@ -7,7 +7,7 @@ packages="cmake g++ make pkg-config qt6-base-dev libsodium-dev libxkbcommon-dev 
 if [ "${1:-}" = test ]; then
     packages="$packages libgtest-dev xvfb xauth xdotool x11-utils x11-xkb-utils imagemagick ftp iputils-ping minisign \
 python3-pyftpdlib bsdutils clang libclang-rt-14-dev xclip desktop-file-utils openbox x11-xserver-utils \
-acl attr btrfs-progs"
+acl attr btrfs-progs dbus-daemon dbus-bin at-spi2-core python3-gi gir1.2-atspi-2.0"
 fi
 
 missing=""

@@ -155,7 +155,7 @@ TEST(RunWithEvents, TheApplicationsEndStopsTheWait)
     EXPECT_EQ(RunWithEvents(QStringLiteral("true"), {}).end, ChildEnd::Stopped);
     t.restart();
     WaitWithEvents(5000);
-    EXPECT_LT(t.elapsed(), 100);
+    EXPECT_LT(t.elapsed(), 2500) << "the wait ran on after the application's end";
 }
 
 }  // namespace

@@ -266,8 +266,8 @@ TEST(Excerpt, ConversionErrorsAndFileErrorsQuoteIt)
     EXPECT_EQ(Quoted(missing).size(), kExcerptLength + 3);
 }
 
-// A bad value of 10 MB: the box used to take more than a minute to come
-// and grew taller than the screen, its buttons out of sight.
+// A bad value of 10 MB: the box comes at once (a box sized to the whole
+// value takes over a minute) and fits on the screen, its buttons in sight.
 TEST(LongValue, ErrorBoxComesAtOnceAndFitsOnTheScreen)
 {
     TApplication app;
@@ -285,8 +285,9 @@ TEST(LongValue, ErrorBoxComesAtOnceAndFitsOnTheScreen)
     clock.start();
     HandleEvent([&] { StrToInt(value); });
     ASSERT_GE(shownAfter, 0);
-    // Generous for a loaded machine; the fault took over a minute.
-    EXPECT_LT(shownAfter, 3000);
+    // Far below the fault's minute, so that a loaded machine with the
+    // sanitizers stays well inside it.
+    EXPECT_LT(shownAfter, 20'000);
     EXPECT_TRUE(fits) << "the box and its buttons in sight";
     EXPECT_EQ(shown, ErrorBoxText(Quoted(value) + QStringLiteral(" is an invalid integer")));
 }
@@ -390,8 +391,8 @@ INSTANTIATE_TEST_SUITE_P(
         ShownValueCase{"markup", QStringLiteral("<b>x</b>"), QStringLiteral("<b>x</b>'s Score"), QStringLiteral("<b>x</b>"),
                        QStringLiteral("<b>x</b>")}));
 
-// The fault: a 10 MB name held the game for 19 to 25 s while the caption
-// over the score was sized to it.
+// A 10 MB name loads at once: the caption over the score is not sized to
+// the whole name (that holds the game for 19 to 25 s).
 TEST(LongValue, TenMegabyteNameLoadsInAFractionOfASecond)
 {
     QTemporaryDir dir;

@@ -223,6 +223,40 @@ TEST(WholeNumbers, WrittenSignedDecimal)
     EXPECT_EQ(IntToStr(std::int32_t(-2147483647 - 1)), QStringLiteral("-2147483648"));
 }
 
+// ---- SameTextAscii ----
+
+struct SameTextCase {
+    const char* a;
+    const char* b;
+    bool same;
+};
+void PrintTo(const SameTextCase& c, std::ostream* os)
+{
+    *os << ::testing::PrintToString(std::string(c.a)) << " vs " << ::testing::PrintToString(std::string(c.b));
+}
+
+class SameText : public ::testing::TestWithParam<SameTextCase> {};
+
+// Only the case of a to z is ignored: the neighbours of the letters, other
+// scripts' cases and every other folding still tell texts apart.
+TEST_P(SameText, OnlyAsciiLettersMatchWithoutCase)
+{
+    const SameTextCase& c = GetParam();
+    const QString a = QString::fromUtf8(c.a), b = QString::fromUtf8(c.b);
+    EXPECT_EQ(SameTextAscii(a, b), c.same);
+    EXPECT_EQ(SameTextAscii(b, a), c.same);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SameText,
+    ::testing::Values(SameTextCase{"clRed", "CLRED", true}, SameTextCase{"Choose...", "cHOOSE...", true},
+                      SameTextCase{"", "", true}, SameTextCase{"a", "", false}, SameTextCase{"abc", "abd", false},
+                      SameTextCase{"{", "[", false}, SameTextCase{"`", "@", false},
+                      SameTextCase{"\xc3\xa4", "\xc3\x84", false},   // ä, Ä
+                      SameTextCase{"i", "\xc4\xb0", false},          // i, dotted capital I
+                      SameTextCase{"\xc4\xb1", "I", false},          // dotless i, I
+                      SameTextCase{"stra\xc3\x9f" "e", "STRASSE", false}));
+
 // ---- StrToBool ----
 
 struct BoolCase {

@@ -7,7 +7,6 @@ set -u
 
 work=$(mktemp -d)
 trap 'kill "$GAME_PID" 2>/dev/null; rm -rf "$work"' EXIT
-export TK_TEST_BOX_TEXT_AS_ROLE=1
 printf '%s\n' '[General]' GameTime=0 BallColour=clAqua Obstacles=x '[Player1]' PlayerOneScore=0 \
     PlayerOneName=Ann PlayerOneAuto=FALSE PlayerOnePosition=soon PlayerOneColour=clLime PlayerOneDown=65 \
     PlayerOneUp=81 PlayerOneSize=5 '[Player2]' PlayerTwoScore=0 PlayerTwoName=Bob PlayerTwoAuto=FALSE \
@@ -19,8 +18,8 @@ load_bad_file() {
     choose_menu_item "$win" 20 2   # File, Load
     confirm_name "Open Tarnel Kwols Game" "$work/bad.TKX"
     box=$(wait_window tarnel-kwols) || fail "no error box"
-    text=$(xprop -id "$box" WM_WINDOW_ROLE | sed 's/^[^"]*"//; s/"$//')
-    case "$text" in '\"soon\" is an invalid integer.'*) ;; *) fail "the box says '$text'" ;; esac
+    text=$(box_text tarnel-kwols) || fail "no text in the error box"
+    case "$text" in '"soon" is an invalid integer.'*) ;; *) fail "the box says '$text'" ;; esac
     echo "$box"
 }
 
@@ -28,15 +27,17 @@ load_bad_file() {
 # commands).
 expect_game_goes_on() {
     wait_window_gone tarnel-kwols || fail "the error box is still open after $1"
-    sleep 0.3
+    wait_idle "$win" || fail "the game did not answer after $1"
     kill -0 "$GAME_PID" 2>/dev/null || fail "$1 ended the game"
 }
 
+read_boxes
 start_game
 win=$(wait_window "Tarnel Kwols!") || fail "no main window"
 box=$(load_bad_file) || exit 1
 screenshot error-box
-xdotool windowfocus --sync "$box"; xdotool key Escape
+focus_window "$box" || fail "the error box did not get the keyboard"
+xdotool key Escape
 expect_game_goes_on escape
 
 box=$(load_bad_file) || exit 1
@@ -44,6 +45,7 @@ python3 "$(dirname "$0")/close_window.py" "$box"
 expect_game_goes_on close-box
 
 box=$(load_bad_file) || exit 1
-xdotool windowfocus --sync "$box"; xdotool key Tab; sleep 0.1; xdotool key Return   # Cancel
+focus_window "$box" || fail "the error box did not get the keyboard"
+xdotool key Tab Return   # Cancel
 expect_exit_code 0
 echo "Escape and the close box carried on with the rally; Cancel ended the game with 0"

@@ -21,24 +21,31 @@ red_pixels() {
 
 start_game
 MAIN=$(wait_window "Tarnel Kwols!") || fail "no main window"
-sleep 0.5
 choose_menu_item "$MAIN" 20 2   # File, Load
 dialog=$(wait_window "Open Tarnel Kwols Game") || fail "no open dialog"
-sleep 1
+# The list is filled in the background: wait until its first row shows a
+# name (dark pixels of text).
+first_row_shown() {
+    import -window "$dialog" "$SHOTS/open-dialog.png"
+    [ "$(convert "$SHOTS/open-dialog.png" -crop 120x12+180+64 +repage -threshold 50% -negate \
+        -format '%[fx:int(mean*w*h+0.5)]' info:)" -gt 0 ]
+}
+wait_for first_row_shown || fail "the open dialog lists no file"
 before=$(shown_windows)
+one_more_window() { [ "$(shown_windows)" -eq $((before + 1)) ]; }
 
 click_at "$dialog" 240 70       # the first file of the list
-sleep 0.3
 xdotool key Delete
-sleep 1
+# A question would be on the screen once the dialog has handled the key.
+wait_idle "$dialog" || fail "the open dialog did not answer Delete"
 [ "$(shown_windows)" -eq "$before" ] || fail "the Delete key brought a box"
 
 xdotool mousemove --window "$dialog" 240 70 click 3
-sleep 1
-[ "$(shown_windows)" -eq $((before + 1)) ] || fail "no menu for the file"
+wait_for one_more_window || fail "no menu for the file"
+wait_idle "$dialog" || fail "the open dialog did not answer the right click"
 screenshot file-menu
 xdotool key Escape
-sleep 0.3
+wait_for _no_menu_shown || fail "Escape did not close the file's menu"
 [ "$(red_pixels file-menu)" -le 840 ] || fail "red.png was drawn: $(red_pixels file-menu) red pixels"
 
 for f in '<img src=red.png width=300 height=300>.TKX' '<img width=20000 height=20000>x.TKX'; do

@@ -1,7 +1,7 @@
 #!/bin/sh
 # A loaded game's scores go on from the file: load 5:3, move both paddles
-# away, serve; the goal makes the scorer's label 6 or 4 (it went back to 1
-# before). A save right after the load gives the file back byte for byte.
+# away, serve; the goal makes the scorer's label 6 or 4 (not 1). A save
+# right after the load gives the file back byte for byte.
 # After New Game, Load and Escape load nothing: still 0:0.
 set -u
 . "$(dirname "$0")/lib.sh"
@@ -10,7 +10,6 @@ set -u
 work=$(mktemp -d)
 trap 'kill "$GAME_PID" 2>/dev/null; rm -rf "$work"' EXIT
 cd "$work" || fail "no work folder"
-export TK_TEST_BOX_TEXT_AS_ROLE=1
 
 printf '%s\n' '[General]' GameTime=7 BallColour=clAqua 'Obstacles=NOT AVALABLE YET.... COMING IN VERSION 2' \
     '[Player1]' PlayerOneScore=5 PlayerOneName=Ann PlayerOneAuto=FALSE PlayerOnePosition=2 PlayerOneColour=clLime \
@@ -18,6 +17,7 @@ printf '%s\n' '[General]' GameTime=7 BallColour=clAqua 'Obstacles=NOT AVALABLE Y
     PlayerTwoAuto=FALSE PlayerTwoPosition=2 PlayerTwoColour=clRed PlayerTwoDown=40 PlayerTwoUp=38 PlayerTwoSize=5 \
     Level=1 >five-three.TKX
 
+read_boxes
 start_game
 win=$(wait_window "Tarnel Kwols!") || fail "no main window"
 focus_game "$win"
@@ -33,9 +33,10 @@ keys q q q q q q q Up Up Up Up Up Up Up
 expect_paddles paddles-away 0 0
 click_at "$win" 343 $((MENU_HEIGHT + 380))   # Play!
 box=$(wait_window tarnel-kwols) || fail "no goal box"
-text=$(xprop -id "$box" WM_WINDOW_ROLE | sed 's/^[^"]*"//; s/"$//')
+text=$(box_text tarnel-kwols) || fail "no text in the goal box"
 screenshot loaded-goal
-xdotool windowfocus --sync "$box"; xdotool key Return
+focus_window "$box" || fail "the goal box did not get the keyboard"
+xdotool key Return
 wait_window_gone tarnel-kwols || fail "goal box still open"
 
 choose_menu_item "$win" 20 3   # File, Save: the labels as they now stand
@@ -50,12 +51,11 @@ for line in $want; do
 done
 
 # New Game, then Load and Escape: the dialog still names five-three.TKX,
-# which used to load again; the game stays at 0:0.
+# which must not load again; the game stays at 0:0.
 choose_menu_item "$win" 20 1   # File, New Game
 choose_menu_item "$win" 20 2   # File, Load
 dialog=$(wait_window "Open Tarnel Kwols Game") || fail "no open dialog"
-sleep 0.5
-xdotool windowfocus --sync "$dialog"
+focus_window "$dialog" || fail "the open dialog did not get the keyboard"
 xdotool key Escape
 wait_window_gone "Open Tarnel Kwols Game" || fail "open dialog still up after Escape"
 choose_menu_item "$win" 20 3   # File, Save

@@ -68,7 +68,7 @@ pixel() {
 
 start_game
 win=$(wait_window "Tarnel Kwols!") || fail "no main window"
-sleep 0.5
+wait_idle "$win" || fail "the main window did not answer"
 # The playing field's top-left corner on the screen, under the menu bar.
 x0=$(xwininfo -id "$win" | awk '/Absolute upper-left X/ {print $4}')
 y0=$(xwininfo -id "$win" | awk '/Absolute upper-left Y/ {print $4}')
@@ -85,7 +85,7 @@ choose_menu_item "$win" 20 3   # File, Save
 dialog=$(wait_window "Save Game As") || fail "no save dialog"
 size=$(window_size "$dialog")
 [ "$size" = 441x468 ] || fail "save dialog size $size"
-sleep 0.5
+wait_idle "$dialog" || fail "the save dialog did not answer"
 screenshot gamefile-save-dialog
 confirm_name "Save Game As" "$work/game"
 [ -f game.TKX ] || fail "no game.TKX written: $(ls)"
@@ -95,7 +95,7 @@ choose_menu_item "$win" 20 2   # File, Load
 dialog=$(wait_window "Open Tarnel Kwols Game") || fail "no open dialog"
 size=$(window_size "$dialog")
 [ "$size" = 441x468 ] || fail "open dialog size $size"
-sleep 0.5
+wait_idle "$dialog" || fail "the open dialog did not answer"
 screenshot gamefile-open-dialog
 confirm_name "Open Tarnel Kwols Game" "$work/changed.TKX"
 screenshot gamefile-changed
@@ -103,8 +103,8 @@ screenshot gamefile-changed
 [ "$(pixel gamefile-changed $right $top)" = FFFF00 ] || fail "right paddle not yellow after the load"
 
 choose_menu_item "$win" 20 3   # File, Save: the dialog shows the last stem
-wait_window "Save Game As" >/dev/null || fail "no save dialog"
-sleep 0.5
+dialog=$(wait_window "Save Game As") || fail "no save dialog"
+wait_idle "$dialog" || fail "the save dialog did not answer"
 screenshot gamefile-save-dialog-stem
 confirm_name "Save Game As" "$work/resaved.tkx"
 cmp resaved.TKX changed.TKX || fail "resaved.TKX differs: $(diff resaved.TKX changed.TKX)"
@@ -121,10 +121,10 @@ screenshot gamefile-restored
 cp changed.TKX game.TKX
 choose_menu_item "$win" 20 2   # File, Load
 dialog=$(wait_window "Open Tarnel Kwols Game") || fail "no open dialog"
-sleep 0.5
+wait_focus "$dialog" || fail "the open dialog did not get the keyboard"
 xdotool key Escape
 wait_window_gone "Open Tarnel Kwols Game" || fail "open dialog still up after Escape"
-sleep 0.5
+wait_idle "$win" || fail "the game did not answer after Escape"
 screenshot gamefile-escape
 [ "$(pixel gamefile-escape $left $top)" = 00FF00 ] || fail "Escape loaded game.TKX again"
 

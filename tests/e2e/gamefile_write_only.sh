@@ -10,7 +10,6 @@ set -u
 
 work=$(mktemp -d)
 trap 'kill "$GAME_PID" 2>/dev/null; rm -rf "$work"' EXIT
-export TK_TEST_BOX_TEXT_AS_ROLE=1
 export XDG_CACHE_HOME="$work/cache"
 
 printf '%s\n' '[General]' GameTime=7 BallColour=clAqua Obstacles=x '[Player1]' PlayerOneScore=3 \
@@ -22,27 +21,31 @@ cp "$work/game.TKX" "$work/before"
 ln "$work/game.TKX" "$work/second"
 chmod 0200 "$work/game.TKX"
 
+read_boxes
 (ulimit -f 1 && exec setpriv --bounding-set=-dac_override,-dac_read_search "$GAME") >/dev/null 2>&1 &
 GAME_PID=$!
 win=$(wait_window "Tarnel Kwols!") || fail "no main window"
 
 choose_menu_item "$win" 20 3   # File, Save
 type_name "Save Game As" "$work/game"
-# The dialog asks before game.TKX is replaced (the question has its title).
-for _ in $(seq 100); do
-    [ "$(xdotool search --onlyvisible --name '^Save Game As$' | wc -l)" -ge 2 ] && break
-    sleep 0.1
-done
-[ "$(xdotool search --onlyvisible --name '^Save Game As$' | wc -l)" -ge 2 ] || fail "no overwrite question"
+# The dialog asks before game.TKX is replaced (the question has its title
+# and takes the keyboard).
+save_windows() { xdotool search --onlyvisible --name '^Save Game As$' 2>/dev/null; }
+question_has_focus() {
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    [ "$focus" != "$dialog" ] && save_windows | grep -qx "$focus"
+}
+wait_for question_has_focus || fail "no overwrite question"
 xdotool key alt+y
 box=$(wait_window tarnel-kwols) || fail "no error box"
-text=$(xprop -id "$box" WM_WINDOW_ROLE | sed 's/^[^"]*"//; s/"$//')
+text=$(box_text tarnel-kwols) || fail "no text in the error box"
 case "$text" in
-    "Unable to write file \\\"$work/game.TKX\\\": the file may be written but not read, so what it holds"*) ;;
+    "Unable to write file \"$work/game.TKX\": the file may be written but not read, so what it holds"*) ;;
     *) fail "the box says '$text'" ;;
 esac
 screenshot write-only-refused
-xdotool windowfocus --sync "$box"; xdotool key Return
+focus_window "$box" || fail "the error box did not get the keyboard"
+xdotool key Return
 wait_window_gone tarnel-kwols || fail "the error box is still open"
 kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended"
 

@@ -29,14 +29,14 @@ capture_key() {
     open_drop_down "$1" "$2"
     xdotool key End Return
     select=$(wait_window "Select Key") || fail "no Select Key window"
-    xdotool windowfocus --sync "$select"; sleep 0.2
+    focus_window "$select" || fail "Select Key did not get the keyboard"
     xdotool key "$3"
     expect_hidden "Select Key"
 }
 
 # OK in the options window with Return; the game has the keyboard again.
 options_ok() {
-    xdotool windowfocus --sync "$OPS"; sleep 0.2
+    focus_window "$OPS" || fail "the Options window did not get the keyboard"
     xdotool key Return
     expect_hidden "Options"
     focus_game "$MAIN"
@@ -63,10 +63,10 @@ ru)
     open_drop_down 40 236
     xdotool key End Return
     select=$(wait_window "Select Key") || fail "no Select Key window"
-    xdotool windowfocus --sync "$select"; sleep 0.2
+    focus_window "$select" || fail "Select Key did not get the keyboard"
     xdotool key $K
     expect_hidden "Select Key"
-    xdotool windowfocus --sync "$OPS"; sleep 0.2
+    focus_window "$OPS" || fail "the Options window did not get the keyboard"
     xdotool key Return
     expect_hidden "Options"
     focus_game "$MAIN"
@@ -82,7 +82,7 @@ de)
     # Player 1 down becomes "Z", the key that shows Z.
     open_options
     type_into 170 236 "Z"
-    xdotool windowfocus --sync "$OPS"; sleep 0.2
+    focus_window "$OPS" || fail "the Options window did not get the keyboard"
     xdotool key Return
     expect_hidden "Options"
     focus_game "$MAIN"

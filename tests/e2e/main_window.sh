@@ -8,7 +8,7 @@ win=$(wait_window "Tarnel Kwols!") || fail "no main window"
 size=$(window_size "$win")
 # The client area is 688 x 434 under the menu bar.
 case "$size" in 688x4[4-9][0-9]) ;; *) fail "window size $size" ;; esac
-sleep 0.5
+wait_idle "$win" || fail "the main window did not answer"
 screenshot main-window
 choose_menu_item "$win" 20 4   # File, Exit
 expect_exit_code 0

@@ -18,20 +18,21 @@ switches_over() {
 
 start_game
 win=$(wait_window "Tarnel Kwols!") || fail "no main window"
-sleep 1
+wait_idle "$win" || fail "the game did not answer after start-up"
 idle=$(switches_over 4)
 echo "before the first serve: $idle context switches in 4 s"
 [ "$idle" -le 2 ] || fail "the idle game woke up $idle times"
 
 menu_height=$(($(window_size "$win" | cut -dx -f2) - 434))
 click_at "$win" 343 $((menu_height + 380))   # Play!
-sleep 0.5
+wait_idle "$win" || fail "the game did not answer Play!"
 rally=$(switches_over 1)
 echo "during a rally: $rally context switches in 1 s"
 [ "$rally" -ge 8 ] || fail "only $rally wake-ups in a second of play"
 
 choose_menu_item "$win" 60 3   # Settings, Pause
-sleep 1
+wait_for _no_menu_shown || fail "the Settings menu is still open"
+wait_idle "$win" || fail "the game did not answer Pause"
 paused=$(switches_over 4)
 echo "paused: $paused context switches in 4 s"
 [ "$paused" -le 2 ] || fail "the paused game woke up $paused times"

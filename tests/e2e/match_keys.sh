@@ -31,8 +31,10 @@ expect_paddles keypad-cursor 96 156
 keys Num_Lock KP_8 KP_2 KP_8 Num_Lock
 expect_paddles keypad-digits 96 156
 # Held down: the auto-repeated presses move it on to the top edge.
-xdotool keydown q; sleep 1.5; xdotool keyup q; sleep 0.3
-expect_paddles held-q 0 156
+xdotool keydown q
+expect_paddles_soon held-q 0 156
+xdotool keyup q
+wait_idle "$win" || fail "the game did not answer the release of q"
 # A lone Alt gives the menu bar nothing: the cursor keys still move the
 # paddle, no menu opens.
 keys Alt_L
@@ -42,10 +44,10 @@ expect_paddles alt-then-down 0 196
 # The About box has the keyboard now: its keys are its own.
 choose_menu_item "$win" 110 3   # Help, About
 about=$(wait_window "About Tarnel Kwols") || fail "no About window"
-xdotool windowfocus --sync "$about"; sleep 0.2
+focus_window "$about" || fail "the About window did not get the keyboard"
 keys a a Down
 expect_paddles keys-in-about 0 196
-xdotool windowfocus --sync "$win"; sleep 0.2
+focus_window "$win" || fail "the game did not get the keyboard back"
 keys a
 expect_paddles back-in-game 20 196
 

@@ -14,8 +14,10 @@ choose_menu_item "$win" 110 2   # Help, How To Play
 howto=$(wait_window "How To Play Tarnel Kwols") || fail "no How To Play window"
 [ "$(window_size "$howto")" = 339x220 ] || fail "How To Play is $(window_size "$howto")"
 choose_menu_item "$win" 110 3   # About again: still one window
+wait_idle "$win" || fail "the game did not answer About"
 [ "$(xdotool search --onlyvisible --name '^About Tarnel Kwols$' | wc -l)" -eq 1 ] || fail "two About windows"
-sleep 0.5
+wait_idle "$about" || fail "the About window did not answer"
+wait_idle "$howto" || fail "the How To Play window did not answer"
 screenshot both-windows
 import -window "$about" "$SHOTS/about.png"
 import -window "$howto" "$SHOTS/how-to-play.png"
@@ -31,7 +33,7 @@ kill -0 "$GAME_PID" || fail "closing a window ended the game"
 
 choose_menu_item "$win" 110 2
 howto=$(wait_window "How To Play Tarnel Kwols") || fail "How To Play does not open again"
-sleep 0.3
+wait_idle "$howto" || fail "the How To Play window did not answer"
 import -window "$howto" "$SHOTS/how-to-play-again.png"
 cmp -s "$SHOTS/how-to-play.png" "$SHOTS/how-to-play-again.png" || fail "How To Play changed on reopening"
 
@@ -41,12 +43,12 @@ choose_menu_item "$win" 110 3
 about=$(wait_window "About Tarnel Kwols") || fail "no About window"
 xdotool windowmove --sync "$about" 700 300
 place=$(xdotool getwindowgeometry "$about" | awk '/Position/ {print $2}')
-xdotool windowfocus --sync "$about"; sleep 0.2
+focus_window "$about" || fail "the About window did not get the keyboard"
 xdotool key Return
 wait_window_gone "About Tarnel Kwols" || fail "Return did not close About"
 choose_menu_item "$win" 110 3
 about=$(wait_window "About Tarnel Kwols") || fail "About does not open again"
-sleep 0.3
+wait_idle "$about" || fail "the About window did not answer"
 again=$(xdotool getwindowgeometry "$about" | awk '/Position/ {print $2}')
 [ "$again" = "$place" ] || fail "About came back at $again, not at $place"
 

@@ -10,17 +10,17 @@ set -u
 work=$(mktemp -d)
 clip_pid=""
 trap 'kill "$GAME_PID" $clip_pid 2>/dev/null; rm -rf "$work"' EXIT
-export TK_TEST_BOX_TEXT_AS_ROLE=1
 
 # Another program owns the clipboard, as a text editor would after a copy.
 offer_on_clipboard() {
     [ -n "$clip_pid" ] && kill "$clip_pid" 2>/dev/null
     printf "$1" | xclip -selection clipboard -quiet >/dev/null 2>&1 &
     clip_pid=$!
-    sleep 0.3
-    [ "$(python3 "$(dirname "$0")/clipboard.py")" = "$(printf "$1")" ] || fail "the clipboard does not hold the text"
+    wait_for clipboard_holds "$1" || fail "the clipboard does not hold the text"
 }
+clipboard_holds() { [ "$(python3 "$(dirname "$0")/clipboard.py" 2>/dev/null)" = "$(printf "$1")" ]; }
 
+read_boxes
 start_game
 MAIN=$(wait_window "Tarnel Kwols!") || fail "no main window"
 open_options
@@ -28,7 +28,7 @@ show_page 1
 offer_on_clipboard 'Ann\nLee\n'
 click_page 100 102           # P1Name
 xdotool key ctrl+a ctrl+v
-sleep 0.3
+wait_idle "$OPS" || fail "the Options window did not answer the paste"
 import -window "$OPS" "$SHOTS/pasted-name.png"
 click_ok
 expect_hidden "Options"
@@ -41,9 +41,9 @@ line=$(sed -n 7p "$work/pasted.TKX")
 
 choose_menu_item "$MAIN" 20 2   # File, Load
 confirm_name "Open Tarnel Kwols Game" "$work/pasted.TKX"
-sleep 1
-if box=$(xdotool search --onlyvisible --name "^tarnel-kwols\$" 2>/dev/null | head -n 1) && [ -n "$box" ]; then
-    fail "the load showed '$(xprop -id "$box" WM_WINDOW_ROLE)'"
+# The game has handled the load: a box it brought up would be shown now.
+if xdotool search --onlyvisible --name "^tarnel-kwols\$" >/dev/null 2>&1; then
+    fail "the load showed '$(box_text tarnel-kwols)'"
 fi
 
 choose_menu_item "$MAIN" 20 4   # File, Exit

@@ -26,7 +26,7 @@ eventually options_show player1-changed '#0000FF' 14x120+ || fail "the preview p
 show_page 3
 type_into 140 56 "Choose..."     # BallColor
 dialog=$(wait_window "Select color For the ball") || fail "no colour dialog"
-sleep 0.3
+wait_idle "$dialog" || fail "the colour dialog did not answer"
 screenshot colour-dialog
 xdotool mousemove --window "$dialog" 395 347 click --repeat 3 1   # its HTML field
 xdotool key ctrl+a

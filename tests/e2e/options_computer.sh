@@ -18,24 +18,26 @@ open_options
 show_page 2
 click_page 73 270            # P2Auto
 click_page 130 340           # P2IQ
-xdotool key End; sleep 0.3   # "Very High"
+xdotool key End               # "Very High"
+wait_idle "$OPS" || fail "the Options window did not answer End"
 import -window "$OPS" "$SHOTS/player2-computer.png"
 
 # The first serve goes right from the middle (top 180, 4 pixels up a
 # tick): the computer's paddle comes down from 36 to meet it.
 click_at "$MAIN" 343 $((MENU_HEIGHT + 380))   # Play!, beside the open dialog
+# Each frame until the computer's paddle is down: player 1's stays.
 frames=0
 right=36
-while [ "$frames" -lt 25 ] && [ "$right" -lt 96 ]; do
-    sleep 0.2
+computer_came_down() {
     shoot_game "rally-$frames"
     right=$(paddle_top "rally-$frames" right)
     left=$(paddle_top "rally-$frames" left)
     [ "$left" = 136 ] || fail "frame $frames: player 1's paddle moved to $left"
     echo "frame $frames: computer paddle at $right"
     frames=$((frames + 1))
-done
-[ "$right" -ge 96 ] || fail "the computer's paddle stayed at $right"
+    [ -n "$right" ] && [ "$right" -ge 96 ]
+}
+wait_for computer_came_down || fail "the computer's paddle stayed at $right"
 
 click_cancel
 expect_hidden "Options"
@@ -54,6 +56,7 @@ show_page 2
 click_page 73 270            # P2Auto
 click_page 130 340           # P2IQ
 xdotool key End              # "Very High"
+wait_idle "$OPS" || fail "the Options window did not answer End"
 click_cancel
 expect_hidden "Options"
 focus_game "$MAIN"

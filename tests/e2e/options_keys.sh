@@ -21,7 +21,7 @@ size=$(window_size "$select")
 [ "$size" = 146x98 ] || fail "Select Key window is $size"
 screenshot select-key
 import -window "$select" "$SHOTS/select-key-window.png"
-xdotool windowfocus --sync "$select"; sleep 0.2
+focus_window "$select" || fail "Select Key did not get the keyboard"
 xdotool key k
 expect_hidden "Select Key"
 
@@ -29,10 +29,10 @@ expect_hidden "Select Key"
 # comes in the options window and must not count as OK there.
 type_into 170 236 "Choose..."
 select=$(wait_window "Select Key") || fail "no Select Key window for P1Down"
-xdotool windowfocus --sync "$select"; sleep 0.2
+focus_window "$select" || fail "Select Key did not get the keyboard"
 xdotool keydown Return
 expect_hidden "Select Key"
-xdotool windowfocus --sync "$OPS"; sleep 0.2
+focus_window "$OPS" || fail "the Options window did not get the keyboard"
 xdotool keyup Return
 # Escape is not Cancel either. A drop-down opened after these keys shows
 # that the dialog has handled them.
@@ -43,7 +43,7 @@ import -window "$OPS" "$SHOTS/after-return-release.png"
 xdotool search --onlyvisible --name "^Options\$" >/dev/null || fail "the captured Return or Escape closed the dialog"
 
 # Return pressed and released in the dialog is OK.
-xdotool windowfocus --sync "$OPS"; sleep 0.2
+focus_window "$OPS" || fail "the Options window did not get the keyboard"
 xdotool key Return
 expect_hidden "Options"
 

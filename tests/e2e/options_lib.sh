@@ -9,66 +9,52 @@ PAGE_Y=85
 open_options() {
     choose_menu_item "$MAIN" 60 1
     OPS=$(wait_window "Options") || fail "no Options window"
-    sleep 0.3
+    wait_idle "$OPS" || fail "the Options window did not answer"
 }
 
 # Shows a page by its tab: 1 "Player 1", 2 "Player 2", 3 "Other".
 show_page() {
     case $1 in 1) x=35 ;; 2) x=110 ;; 3) x=175 ;; esac
     click_at "$OPS" "$x" 70
-    sleep 0.2
+    wait_idle "$OPS" || fail "the Options window did not answer the tab"
 }
 
 # Clicks a point given in the page's coordinates.
-click_page() { click_at "$OPS" $((PAGE_X + $1)) $((PAGE_Y + $2)); sleep 0.1; }
+click_page() {
+    click_at "$OPS" $((PAGE_X + $1)) $((PAGE_Y + $2))
+    wait_idle "$OPS" || fail "the Options window did not answer the click"
+}
 
 # Replaces the text of the field at a point of the page by typing.
 type_into() {
     click_page "$1" "$2"
     xdotool key ctrl+a
     xdotool type --delay 30 "$3"
-    sleep 0.3
+    wait_idle "$OPS" || fail "the Options window did not answer the typing"
 }
 
 # Clicks OK or Cancel of the options window.
-click_ok() { click_at "$OPS" 197 623; sleep 0.3; }
-click_cancel() { click_at "$OPS" 101 623; sleep 0.3; }
+click_ok() { click_at "$OPS" 197 623; wait_idle "$MAIN" || fail "the game did not answer OK"; }
+click_cancel() { click_at "$OPS" 101 623; wait_idle "$MAIN" || fail "the game did not answer Cancel"; }
 
-# Runs a check until it holds, for up to 10 s: what a screenshot shows
+# Runs a check until it holds, up to the deadline: what a screenshot shows
 # can lag behind a busy machine.
-eventually() {
-    for _ in $(seq 100); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+eventually() { wait_for "$@"; }
 
 # The number of the game's windows on screen, drop-down lists included.
 shown_windows() { xdotool search --onlyvisible --pid "$GAME_PID" "" 2>/dev/null | wc -l; }
+more_windows_than() { [ "$(shown_windows)" -gt "$1" ]; }
 
 # Opens the drop-down of the list at a point of the page and waits for it.
 open_drop_down() {
     before=$(shown_windows)
     click_page "$1" "$2"
     xdotool key alt+Down
-    eventually [ "$(shown_windows)" -gt "$before" ] || fail "the drop-down did not open"
+    eventually more_windows_than "$before" || fail "the drop-down did not open"
 }
 
 expect_hidden() {
     wait_window_gone "$1" || fail "window \"$1\" still shown"
-}
-
-# Waits until the paddles stand at these tops; leaves the last screenshot
-# under the given name.
-paddles_at() {
-    shoot_game "$1"
-    [ "$(paddle_top "$1" left)" = "$2" ] && [ "$(paddle_top "$1" right)" = "$3" ]
-}
-expect_paddles_soon() {
-    eventually paddles_at "$@" ||
-        fail "$1: paddles at $(paddle_top "$1" left) and $(paddle_top "$1" right), expected $2 and $3"
-    echo "$1: paddles at $2 and $3"
 }
 
 # Whether a screenshot of the options window shows a colour in a box of

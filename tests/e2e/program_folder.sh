@@ -1,7 +1,8 @@
 #!/bin/sh
 # The real program in a folder whose name is not valid UTF-8 (Latin-1's
-# 0xE9): start-up touches nothing, in that folder or elsewhere (it took "/"
-# for its folder and made /old), and the updater refuses with one line.
+# 0xE9): start-up touches nothing, in that folder or elsewhere (it does not
+# take "/" for its folder and make /old), and the updater refuses with one
+# line.
 set -u
 . "$(dirname "$0")/lib.sh"
 . "$(dirname "$0")/update_lib.sh"
@@ -19,9 +20,10 @@ before_root=$(listing "$root")
 had_root_old=no
 [ -e /old ] && had_root_old=yes
 
+read_boxes
 start_game "$folder/tarnel-kwols"
 win=$(wait_window "Tarnel Kwols!") || fail "no main window"
-sleep 0.5
+wait_idle "$win" || fail "the game did not answer after start-up"
 if [ "$had_root_old" = no ] && [ -e /old ]; then
     rmdir /old 2>/dev/null
     fail "start-up made /old"
@@ -30,9 +32,9 @@ fi
 [ "$(listing "$root")" = "$before_root" ] || fail "the folder above it changed: $(ls -A "$root")"
 
 update=$(open_update_window "$win") || fail "no update window"
-sleep 0.3
 check_for_updates "$update"
-sleep 1
+wait_for status_begins "Error" || fail "the updater did not refuse: $(list_items "Updating Tarnel Kwols")"
+list_items "Updating Tarnel Kwols"
 import -window "$update" "$SHOTS/update-refused.png"
 [ "$(listing "$folder")" = "$before_folder" ] || fail "the updater changed the program folder: $(ls -A "$folder")"
 [ -e /updates.txt ] && fail "the updater wrote /updates.txt"

@@ -36,11 +36,11 @@ xrandr --addmode screen 800x600_test
 xrandr --output screen --mode 800x600_test || fail "xrandr did not shrink the screen"
 [ "$(xwininfo -root | awk '/Width:/ {w=$NF} /Height:/ {h=$NF} END {print w "x" h}')" = 800x600 ] ||
     fail "the screen did not shrink"
-sleep 0.5
+wait_idle "$win" || fail "the game did not answer after the screen shrank"
 
 choose_menu_item "$win" 110 3   # Help, About
 about=$(wait_window "About Tarnel Kwols") || fail "About does not open again"
-sleep 0.3
+wait_idle "$about" || fail "the About window did not answer"
 expect_inside "$about" 800 600
 [ "$(client_of "$about" | cut -d' ' -f3-)" = "299 392" ] || fail "About changed its size"
 screenshot about-on-a-smaller-screen
@@ -49,7 +49,7 @@ wait_window_gone "About Tarnel Kwols" || fail "About's Close button did not clos
 
 choose_menu_item "$win" 122 1   # Help, Update... (its layout's place reaches past x 800)
 update=$(wait_window "Updating Tarnel Kwols") || fail "the update window does not open again"
-sleep 0.3
+wait_idle "$update" || fail "the update window did not answer"
 expect_inside "$update" 800 600
 screenshot update-on-a-smaller-screen
 

@@ -23,15 +23,16 @@ confirm_name "Save Game As" "$work/my \"best\" game"
 
 choose_menu_item "$MAIN" 20 3   # File, Save, over an existing file
 type_name "Save Game As" "$work/say \"hi\".TKX"
-for _ in $(seq 50); do
-    [ "$(xdotool search --onlyvisible --name '^Save Game As$' | wc -l)" -ge 2 ] && break
-    sleep 0.1
-done
-[ "$(xdotool search --onlyvisible --name '^Save Game As$' | wc -l)" -ge 2 ] || fail "no overwrite question"
+# The question has the save dialog's title, and the keyboard.
+question_has_focus() {
+    focus=$(xdotool getwindowfocus 2>/dev/null)
+    [ "$focus" != "$dialog" ] && xdotool search --onlyvisible --name '^Save Game As$' 2>/dev/null | grep -qx "$focus"
+}
+wait_for question_has_focus || fail "no overwrite question with the keyboard"
 screenshot overwrite-question
 xdotool key alt+y
 wait_window_gone "Save Game As" || fail "the save dialog is still open"
-sleep 0.5
+wait_idle "$MAIN" || fail "the game did not answer after the save"
 head -n 1 "$work/say \"hi\".TKX" | grep -qx '\[General\]' || fail "say \"hi\".TKX was not replaced"
 
 # The same file with player 1's paddle blue, loaded by its typed name.

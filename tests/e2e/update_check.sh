@@ -10,19 +10,19 @@ make_keys
 describe 1 tarnel-kwols-2 "Nothing new"
 start_game
 main=$(wait_window "Tarnel Kwols!") || fail "no main window"
-sleep 0.5
 upd=$(open_update_window "$main") || fail "no update window"
 size=$(window_size "$upd")
 [ "$size" = 355x311 ] || fail "update window size $size"
-sleep 0.3
+wait_idle "$upd" || fail "the update window did not answer"
 screenshot update-window-before
 check_for_updates "$upd"
 box=$(wait_window "tarnel-kwols") || fail "no message box"
-sleep 0.3
+wait_idle "$box" || fail "the message box did not answer"
 screenshot update-up-to-date-box
-xdotool windowfocus --sync "$box" key Return
+focus_window "$box" || fail "the message box did not get the keyboard"
+xdotool key Return
 wait_window_gone "tarnel-kwols" || fail "message box still up"
-sleep 0.3
+wait_idle "$main" || fail "the game did not answer after the message box"
 screenshot update-up-to-date
 [ -e "$PROGRAM/updates.txt" ] && fail "updates.txt left behind"
 [ -e "$PROGRAM/update.sh" ] && fail "update.sh left behind"

@@ -16,14 +16,14 @@ printf '#!/bin/sh\necho "$0" > "%s"\n' "$MARKER" >"$OFFERED"
 minisign -S -s "$WORK/keys/sec" -m "$OFFERED" -t "version:2 file:$NAME" </dev/null >/dev/null || fail "minisign -S"
 printf 'touch "%s"\n' "$MARKER" >>"$OFFERED"   # changed after signing
 
+read_boxes
 start_game_and_check
-# The run has ended when the program is downloaded and the description and
-# the signature are removed again.
-for _ in $(seq 100); do
-    [ -e "$PROGRAM/$NAME" ] && [ ! -e "$PROGRAM/updates.txt" ] && [ ! -e "$PROGRAM/$NAME.minisig" ] && break
-    sleep 0.1
-done
-sleep 0.5
+# The run has ended when its status says the check failed; the description
+# and the signature are removed by then.
+wait_for status_is "Error installing: The update does not match its signature." ||
+    fail "the run did not end with the failed check: $(list_items "Updating Tarnel Kwols")"
+[ ! -e "$PROGRAM/updates.txt" ] && [ ! -e "$PROGRAM/$NAME.minisig" ] || fail "left behind: $(ls -A "$PROGRAM")"
+wait_idle "$main" || fail "the game did not answer after the failed check"
 screenshot update-tampered
 [ -e "$MARKER" ] && fail "the tampered program ran"
 [ -x "$PROGRAM/$NAME" ] && fail "the tampered program was made executable"
@@ -33,10 +33,9 @@ kill -0 "$GAME_PID" 2>/dev/null || fail "the game ended after a failed check"
 printf '#!/bin/sh\necho "$0" > "%s"\n' "$MARKER" >"$OFFERED"
 minisign -S -s "$WORK/keys/sec" -m "$OFFERED" -t "version:2 file:$NAME" </dev/null >/dev/null || fail "minisign -S"
 check_for_updates "$upd"
-sleep 2
 screenshot update-installing
 expect_exit_code 0
-for _ in $(seq 50); do [ -e "$MARKER" ] && break; sleep 0.1; done
+wait_file "$MARKER" || fail "the new version did not start"
 [ "$(cat "$MARKER" 2>/dev/null)" = "$PROGRAM/$NAME" ] || fail "the new version did not start"
 [ "$(stat -c %a "$PROGRAM/$NAME")" = 755 ] || fail "mode $(stat -c %a "$PROGRAM/$NAME")"
 [ -e "$PROGRAM/updates.txt" ] && fail "updates.txt left behind"

@@ -24,8 +24,7 @@ start_ftp_server() {
     # shellcheck disable=SC2086 # a test's server options, split on purpose
     /usr/bin/python3 "$(dirname "$0")/../update/ftp_server.py" "$SERVER" tk 'pass word $x' ${SLOW_SERVER:-} >"$WORK/port" &
     FTP_PID=$!
-    for _ in $(seq 100); do [ -s "$WORK/port" ] && break; sleep 0.1; done
-    [ -s "$WORK/port" ] || fail "no FTP server"
+    wait_for [ -s "$WORK/port" ] || fail "no FTP server"
     export XDG_CONFIG_HOME="$WORK/config"
     export TARNELKWOLS_UPDATE_WEB_HOST=127.0.0.1
     export TARNELKWOLS_UPDATE_FTP_HOST=127.0.0.1
@@ -49,7 +48,14 @@ describe() {
 # Opens Help, Update... and prints the update window's id.
 open_update_window() {
     choose_menu_item "$1" 122 1   # Help, Update...
-    wait_window "Updating Tarnel Kwols"
+    _update=$(wait_window "Updating Tarnel Kwols") && wait_idle "$_update" && echo "$_update"
+}
+
+# Whether the update window's status list has this line last, or a last
+# line that begins so.
+status_is() { [ "$(list_items "Updating Tarnel Kwols" 2>/dev/null | tail -n 1)" = "$1" ]; }
+status_begins() {
+    case "$(list_items "Updating Tarnel Kwols" 2>/dev/null | tail -n 1)" in "$1"*) return 0 ;; *) return 1 ;; esac
 }
 
 # Clicks "Check for updates".
@@ -60,7 +66,6 @@ check_for_updates() { click_at "$1" 100 288; }
 start_game_and_check() {
     start_game
     main=$(wait_window "Tarnel Kwols!") || fail "no main window"
-    sleep 0.5
     upd=$(open_update_window "$main") || fail "no update window"
     check_for_updates "$upd"
 }

@@ -24,13 +24,13 @@ PORT=$TARNELKWOLS_UPDATE_FTP_PORT
 clients() { pgrep -f -- "ftp -v -n -g -q [0-9]* -- 127.0.0.1 $PORT" 2>/dev/null; }
 
 # Waits until the program's download has begun in the private folder.
-wait_download() {
-    for _ in $(seq 150); do
-        ls "$PROGRAM"/.tarnel-kwols-update-*/program >/dev/null 2>&1 && return 0
-        sleep 0.1
-    done
-    fail "no download under way"
-}
+download_begun() { ls "$PROGRAM"/.tarnel-kwols-update-*/program >/dev/null 2>&1; }
+wait_download() { wait_for download_begun || fail "no download under way"; }
+
+# Waits until no FTP client of this test runs. A client that lives on would
+# go on with the download for seconds more; this wait is shorter.
+no_clients() { [ -z "$(clients)" ]; }
+clients_end() { DEADLINE=5 wait_for no_clients; }
 
 # What the updater may leave in the program folder.
 leftovers() { ls -a "$PROGRAM" | grep -E '^(\.tarnel-kwols-update-.*|update\.sh|updates\.txt)$'; }
@@ -38,12 +38,10 @@ leftovers() { ls -a "$PROGRAM" | grep -E '^(\.tarnel-kwols-update-.*|update\.sh|
 # 1. A pipe under the offered name, which the server does not have.
 describe 2 "$NAME" "Version 2"
 mkfifo "$PROGRAM/$NAME"
+read_boxes
 start_game_and_check
-for _ in $(seq 100); do
-    [ -e "$PROGRAM/updates.txt" ] || [ -n "$(leftovers)" ] || break
-    sleep 0.1
-done
-sleep 1
+wait_for status_is "Error installing: Something other than a regular file stands under the update's name." || fail "the run did not end: $(list_items "Updating Tarnel Kwols")"
+wait_idle "$main" || fail "the game did not answer after the run"
 screenshot update-pipe
 [ -p "$PROGRAM/$NAME" ] || fail "the pipe was changed"
 choose_menu_item "$main" 110 3   # Help, About: the game still answers
@@ -64,8 +62,7 @@ wait_download
 [ -n "$(clients)" ] || fail "no FTP client under way"
 kill -TERM "$GAME_PID"
 expect_exit_code 0
-sleep 0.3
-[ -z "$(clients)" ] || fail "an FTP client lives on after SIGTERM"
+clients_end || fail "an FTP client lives on after SIGTERM"
 [ -z "$(leftovers)" ] || fail "left behind after SIGTERM: $(leftovers)"
 [ -e "$PROGRAM/$NAME" ] && fail "installed after SIGTERM"
 echo "SIGTERM during a download: client ended, nothing left"
@@ -76,15 +73,15 @@ start_game_and_check
 wait_download
 kill -KILL "$GAME_PID"
 wait "$GAME_PID" 2>/dev/null
-for _ in $(seq 20); do [ -z "$(clients)" ] && break; sleep 0.1; done
-[ -z "$(clients)" ] || fail "an FTP client lives on after SIGKILL"
+clients_end || fail "an FTP client lives on after SIGKILL"
 echo "SIGKILL during a download left: $(leftovers | tr '\n' ' ')"
 describe 1 "$NAME" "Nothing new"
 start_game_and_check
 box=$(wait_window "tarnel-kwols") || fail "no message box"
-xdotool windowfocus --sync "$box" key Return
+focus_window "$box" || fail "the message box did not get the keyboard"
+xdotool key Return
 wait_window_gone "tarnel-kwols" || fail "message box still up"
-sleep 0.3
+wait_idle "$main" || fail "the game did not answer after the message box"
 [ -z "$(leftovers)" ] || fail "left behind after the next run: $(leftovers)"
 choose_menu_item "$main" 20 4   # File, Exit
 expect_exit_code 0

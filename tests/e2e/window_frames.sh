@@ -10,11 +10,8 @@ set -u
 openbox --sm-disable >"$SHOTS/openbox-output.txt" 2>&1 &
 WM_PID=$!
 trap 'kill "$GAME_PID" 2>/dev/null; kill "$WM_PID" 2>/dev/null' EXIT
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for wm_running || fail "openbox did not start"
 
 # "left top" of a window's frame: its client area less the frame's left
 # border and title bar, as the window manager reports them.
@@ -25,13 +22,12 @@ frame_of() {
     echo $(($1 - $5)) $(($2 - $7))
 }
 
+frame_at() { [ "$(frame_of "$1" 2>/dev/null)" = "$2" ]; }
+
 # Checks a window's frame place and client size; its title bar must show.
 expect_window() {
     id=$(wait_window "$1") || fail "no window \"$1\""
-    for _ in $(seq 30); do   # the frame comes a moment after the window
-        [ "$(frame_of "$id" 2>/dev/null)" = "$2" ] && break
-        sleep 0.1
-    done
+    wait_for frame_at "$id" "$2"   # the frame comes a moment after the window
     [ "$(frame_of "$id")" = "$2" ] || fail "\"$1\" has its frame at $(frame_of "$id"), not at $2"
     size=$(client_of "$id" | awk '{print $3 "x" $4}')
     [ "$size" = "$3" ] || fail "\"$1\" is $size, not $3"
@@ -56,7 +52,7 @@ wait_window_gone Options || fail "Options still open"
 
 # The title bar takes the mouse: dragged down by 60, the window follows.
 xdotool mousemove 560 10 mousedown 1 sleep 0.2 mousemove 580 40 sleep 0.2 mousemove 600 70 sleep 0.2 mouseup 1
-sleep 0.5
+wait_for frame_at "$update" "502 60"
 [ "$(frame_of "$update")" = "502 60" ] || fail "dragging the title bar left the frame at $(frame_of "$update")"
 # The close box at the title bar's right end hides the window.
 set -- $(client_of "$update")

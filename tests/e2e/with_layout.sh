@@ -18,4 +18,4 @@ case $layout in
     ;;
 *) cp "/usr/share/X11/xkb/symbols/$layout" "$xkb/symbols/us" ;;
 esac
-xvfb-run -a -s "-screen 0 1280x1024x24 -xkbdir $xkb" sh "$script" "$layout"
+xvfb-run -a -s "-screen 0 1280x1024x24 -xkbdir $xkb" dbus-run-session -- sh "$script" "$layout"

@@ -680,9 +680,9 @@ protected:
     QTemporaryDir dir;
 };
 
-// A bad value used to leave the rows before it applied: half a file.
-// Every line is read and converted first; the first error is the one a
-// load line by line meets, and then nothing at all changes.
+// A bad value leaves no row before it applied (half a file): every line
+// is read and converted first; the first error is the one a load line by
+// line meets, and then nothing at all changes.
 TEST_P(LoadFailure, ShowsTheFirstBadValueAndChangesNothing)
 {
     P1Score = 2;
@@ -838,8 +838,8 @@ TEST_F(GameFile, FileThatCannotBeOpenedGoesToTheErrorBox)
     EXPECT_EQ(AppliedLines(), std::vector<int>{});
 }
 
-// Escape and the close box keep the dialog's name; they used to load that
-// file again over the game (and show its error again). Only a confirmed
+// Escape and the close box keep the dialog's name but load nothing (not
+// that file again over the game, nor its error again). Only a confirmed
 // file loads; the dialog opens showing the name it keeps.
 TEST_F(GameFile, DismissedOpenDialogLoadsNothing)
 {

@@ -225,7 +225,7 @@ TEST_F(SpecialFile, SaveOntoALinkThatLeadsNowhereIsRefusedAndTheLinkStays)
     EXPECT_EQ(QDir(Path("real")).entryList(QDir::Files | QDir::Hidden), QStringList{"made.TKX"});
 }
 
-// Root saving over a player's file used to leave a file owned by root.
+// Root saving over a player's file leaves it the player's, not root's.
 TEST_F(SpecialFile, SaveOverAnotherUsersFileKeepsItsOwner)
 {
     if (::geteuid() != 0) GTEST_SKIP() << "only root can save over another user's file";

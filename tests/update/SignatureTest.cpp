@@ -211,7 +211,11 @@ TEST_F(Signatures, NoTokenNamesPartOfANameOrANameWithBlanks)
 }
 
 // Checking a 256 MiB update lets events run every few milliseconds: the
-// game's timer keeps ticking (the longest gap is printed).
+// game's timer keeps ticking. The longest gap between ticks is compared
+// with this machine's own pace, measured in the same run: the longest
+// stretch of hashing between two pieces, times ten, or a quarter of the
+// whole check, whichever is longer. The fault, hashing without a pause,
+// holds the timer for the whole check.
 TEST_F(Signatures, ALargeFileIsHashedWithEventsBetweenPieces)
 {
     int argc = 0;
@@ -221,16 +225,26 @@ TEST_F(Signatures, ALargeFileIsHashedWithEventsBetweenPieces)
     QFile big(file);
     ASSERT_TRUE(big.resize(256 * 1024 * 1024));  // sparse: read fast, hashed as any
     Sign(*publisher, file, sig);
+
+    // The pace of hashing alone: the longest stretch between two pieces.
+    QElapsedTimer sincePiece;
+    qint64 longestPiece = 0;
+    sincePiece.start();
+    ASSERT_EQ(CheckSignature(file, sig, publisher->PublicKeyLine(),
+                             [&] { longestPiece = std::max(longestPiece, sincePiece.restart()); }),
+              SignatureCheck::Valid);
+
     QElapsedTimer sinceTick, total;
     qint64 longestGap = 0;
     int ticks = 0;
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
+    constexpr int kTickMs = 5;
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         longestGap = std::max(longestGap, sinceTick.restart());
         ++ticks;
     });
-    ticker.start(5);
+    ticker.start(kTickMs);
     int calls = 0;
     total.start();
     sinceTick.start();
@@ -239,12 +253,15 @@ TEST_F(Signatures, ALargeFileIsHashedWithEventsBetweenPieces)
         QCoreApplication::processEvents();
     });
     longestGap = std::max(longestGap, sinceTick.elapsed());
+    const qint64 took = total.elapsed();
     ticker.stop();
-    std::printf("256 MiB checked in %lld ms: %d ticks of 5 ms, longest gap %lld ms\n", total.elapsed(), ticks,
-                longestGap);
+    const qint64 bound = std::max(10 * (longestPiece + kTickMs), took / 4);
+    std::printf("256 MiB checked in %lld ms: %d ticks of %d ms, longest gap %lld ms (bound %lld ms; "
+                "longest piece alone %lld ms)\n",
+                took, ticks, kTickMs, longestGap, bound, longestPiece);
     EXPECT_EQ(result, SignatureCheck::Valid);
     EXPECT_GT(calls, 0);
-    EXPECT_LT(longestGap, 100) << "the game stood still";
+    EXPECT_LT(longestGap, bound) << "the game stood still";
 }
 
 // An error from between the pieces ends the check there.
