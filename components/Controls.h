@@ -73,7 +73,6 @@ public:
     int Height() const { Settle(); return height_; }
     void SetLeft(int left);
     void SetTop(int top);
-    void SetWidth(int width);
     void SetHeight(int height);  // a negative height gives 0; the top stays
     void SetBounds(int left, int top, int width, int height);
 

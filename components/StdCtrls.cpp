@@ -429,4 +429,3 @@ TTabSheet* TPageControl::AddPage(QString name, const QString& caption)
 
 int TPageControl::PageIndex() const { return tabs_->currentIndex(); }
 
-void TPageControl::SetPageIndex(int index) { tabs_->setCurrentIndex(index); }

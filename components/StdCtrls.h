@@ -165,7 +165,6 @@ public:
     TPageControl(TWinControl* parent, QString name);
     TTabSheet* AddPage(QString name, const QString& caption);
     int PageIndex() const;
-    void SetPageIndex(int index);
     int PageCount() const { return int(pages_.size()); }
     TTabSheet* Page(int index) const { return pages_.at(size_t(index)); }
     QWidget* ClientWidget() const override { return WidgetAsIs(); }

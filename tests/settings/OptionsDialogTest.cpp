@@ -197,7 +197,7 @@ TEST_F(OptionsFixture, ReopeningResetsTheColourDialogsToTheGame)
 TEST_F(OptionsFixture, ShowingTheHiddenDialogTakesTheGamesColoursAndNothingElse)
 {
     frmops->Show();
-    frmops->Notebook1->SetPageIndex(2);
+    ShowPage(frmops->Notebook1, 2);
     Type(frmops->P1Up, QStringLiteral("w"));
     frmops->P2Name->SetText(QString());
     frmops->P1Size->SetValue(9);
@@ -440,7 +440,7 @@ TEST_F(OptionsFixture, WhatActedWhileOpenEndsWithCancel)
 {
     ScriptedBoxes boxes;
     frmops->Show();
-    frmops->Notebook1->SetPageIndex(1);
+    ShowPage(frmops->Notebook1, 1);
     Type(frmops->P1Name, QStringLiteral("Zed"));
     frmops->P2Auto->SetChecked(true);
     Form1->Ball->SetLeft(Form1->PnlPlayingArea->Width());
@@ -723,7 +723,7 @@ TEST(OptionsCreation, TakesTheMainWindowsColoursAsItIsCreated)
 TEST_F(OptionsFixture, ChooseInTheDropDownRunsTheRealColourDialog)
 {
     ASSERT_TRUE(Activate(frmops, frmops->BallColor));
-    frmops->Notebook1->SetPageIndex(2);
+    ShowPage(frmops->Notebook1, 2);
     QColor started;
     QString title;
     auto* poll = new QTimer;
@@ -782,7 +782,7 @@ class TabOrder : public OptionsFixture, public ::testing::WithParamInterface<Tab
 TEST_P(TabOrder, WalksTheTabRowThePagesControlsThenCancelAndOk)
 {
     const TabCase& c = GetParam();
-    frmops->Notebook1->SetPageIndex(c.page);
+    ShowPage(frmops->Notebook1, c.page);
     ASSERT_TRUE(Activate(frmops));
     ASSERT_EQ(FocusedControl(), "Notebook1") << "the dialog opens on its tab row";
     EXPECT_EQ(TabWalk(int(c.walk.size()) - 1), c.walk);

@@ -10,6 +10,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 namespace UserInput {
@@ -41,6 +43,13 @@ inline void Choose(TComboBox* list, int index)
     QAbstractItemView* view = combo->view();
     view->setCurrentIndex(view->model()->index(index, 0));
     QTest::keyClick(view, Qt::Key_Return);
+}
+
+// Shows a page of a notebook by clicking its tab.
+inline void ShowPage(TPageControl* pages, int index)
+{
+    QTabBar* bar = static_cast<QTabWidget*>(pages->Widget())->tabBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
 }
 
 // Shows a window and gives it the keyboard, as clicking into it does.
