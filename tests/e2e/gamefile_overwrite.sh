@@ -32,6 +32,7 @@ question_has_focus() {
 }
 expect_question() {
     wait_for question_has_focus || fail "no overwrite question $1 with the keyboard"
+    close_completions "$focus"
     screenshot "$1"
 }
 

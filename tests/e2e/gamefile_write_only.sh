@@ -36,7 +36,9 @@ question_has_focus() {
     [ "$focus" != "$dialog" ] && save_windows | grep -qx "$focus"
 }
 wait_for question_has_focus || fail "no overwrite question"
+close_completions "$focus"
 xdotool key alt+y
+
 box=$(wait_window tarnel-kwols) || fail "no error box"
 text=$(box_text tarnel-kwols) || fail "no text in the error box"
 case "$text" in

@@ -130,6 +130,17 @@ type_name() {
     xdotool key Return
 }
 
+# Closes the list of completions that a file dialog's name field may still
+# show when a question about the name has come up (the list fills in from
+# the folder on a thread of its own): while it is up it takes every key.
+close_completions() {
+    wait_idle "$1" || fail "the game did not answer"
+    if _menu_shown; then
+        xdotool key Escape
+        wait_for _no_menu_shown || fail "the list of completions stayed open"
+    fi
+}
+
 # Types a name into the file dialog with this title and confirms it; waits
 # until the game has done what the name asked for.
 confirm_name() {
